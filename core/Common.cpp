@@ -1,0 +1,223 @@
+#include "Common.h"
+#include "MainWindowLink.h"
+#include "RuntimeError.h"
+#include "TLForm.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
+
+CDocumentManager *objDocManager = nullptr;
+CVirtualDirManager *objVDirManager = nullptr;
+QStringList fontNames;
+QList<QPair<QString, QString>> userStrings;
+bool abortFormLoad = false;
+QString currentWindow;
+QString lastDirectory;
+long userBackColor = 0;
+long userTextColor = 0;
+bool suppressChangeEvents = false;
+
+void resetProgramWideValues()
+{
+    objDocManager = nullptr;
+    objVDirManager = nullptr;
+    fontNames.clear();
+    userStrings.clear();
+    abortFormLoad = false;
+    currentWindow.clear();
+    lastDirectory.clear();
+    userBackColor = 0;
+    userTextColor = 0;
+    suppressChangeEvents = false;
+}
+
+QString toBoxText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+void showForm(TLForm *form, int mode)
+{
+    if (!form) {
+        abortFormLoad = false;
+        throw objectNotSet();
+    }
+    form->loadForm();
+    if (abortFormLoad) {
+        abortFormLoad = false;
+        form->unloadForm();
+        return;
+    }
+    abortFormLoad = false;
+    if (mode == ShowModal) {
+        form->setWindowModality(Qt::ApplicationModal);
+        ui().execModal(form);
+        if (currentWindow == QLatin1String("editWindow") && isDocOpen()) {
+            if (QPlainTextEdit *text1 = mainWindowLink()->activeSourceBox())
+                text1->setFocus();
+        }
+    } else {
+        // Modeless, owned by the main window: it stays above it.
+        if (MainWindowLink *link = mainWindowLink()) {
+            if (QWidget *owner = link->widget(); owner && form->parentWidget() != owner)
+                form->setParent(owner, form->windowFlags() | Qt::Dialog);
+        }
+        form->setWindowModality(Qt::NonModal);
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+}
+
+namespace {
+
+QPlainTextEdit *activeText1()
+{
+    MainWindowLink *link = mainWindowLink();
+    QPlainTextEdit *box = link ? link->activeSourceBox() : nullptr;
+    if (!box)
+        throw objectNotSet();
+    return box;
+}
+
+template <typename Box>
+void replaceSelection(Box *box, const QString &text)
+{
+    QTextCursor cursor = box->textCursor();
+    cursor.insertText(toBoxText(text));
+    box->setTextCursor(cursor);
+}
+
+} // namespace
+
+void insertTag(const QString &openText, const std::optional<QString> &closeText)
+{
+    QPlainTextEdit *text1 = activeText1();
+    const QString open = toBoxText(openText);
+    const QTextCursor before = text1->textCursor();
+    const int selStart = before.selectionStart();
+    const int selLength = before.selectionEnd() - before.selectionStart();
+    const QString selected = before.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+
+    int resultLength = 0;
+    if (closeText) {
+        const QString close = toBoxText(*closeText);
+        if (selLength == 0) {
+            replaceSelection(text1, open + close);
+            return;
+        }
+        replaceSelection(text1, open + selected + close);
+        resultLength = int(open.size()) + selLength + int(close.size());
+    } else {
+        if (selLength == 0) {
+            replaceSelection(text1, open);
+            return;
+        }
+        replaceSelection(text1, open + selected);
+        resultLength = int(open.size()) + selLength;
+    }
+    QTextCursor cursor = text1->textCursor();
+    cursor.setPosition(selStart);
+    cursor.setPosition(selStart + resultLength, QTextCursor::KeepAnchor);
+    text1->setTextCursor(cursor);
+    if (currentWindow == QLatin1String("editWindow"))
+        text1->setFocus();
+}
+
+void replaceSelText(const QString &text, QPlainTextEdit *box)
+{
+    if (!box)
+        throw objectNotSet();
+    replaceSelection(box, text);
+}
+
+void replaceSelText(const QString &text, QTextEdit *box)
+{
+    if (!box)
+        throw objectNotSet();
+    replaceSelection(box, text);
+}
+
+void selectAllText(QLineEdit *box)
+{
+    box->setSelection(0, int(box->text().size()));
+}
+
+void selectAllText(QPlainTextEdit *box)
+{
+    box->selectAll();
+}
+
+void selectAllText(QTextEdit *box)
+{
+    box->selectAll();
+}
+
+void setCurrentWindow(const QString &windowName)
+{
+    currentWindow = windowName;
+}
+
+bool isDocOpen()
+{
+    MainWindowLink *link = mainWindowLink();
+    return link && link->documentWindowCount() > 0;
+}
+
+bool multipleDocsOpen()
+{
+    MainWindowLink *link = mainWindowLink();
+    return link && link->documentWindowCount() >= 2;
+}
+
+void loadFontList()
+{
+    fontNames.clear();
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families)
+        fontNames << family;
+}
+
+void fillFontCombo(QComboBox *combo, bool notApplicable)
+{
+    // The combo lists the names sorted, its placeholder first, whatever
+    // the names are: a font called "#Glyphs" must not take index 0.
+    QStringList names = fontNames;
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    combo->addItem(notApplicable ? QStringLiteral("(n/a)") : QStringLiteral("(Font Name)"));
+    combo->addItems(names);
+    combo->setCurrentIndex(0);
+}
+
+void fillFontSizeCombo(QComboBox *combo, bool notApplicable)
+{
+    combo->addItems({QStringLiteral("-7"), QStringLiteral("-6"), QStringLiteral("-5"), QStringLiteral("-4"),
+                     QStringLiteral("-3"), QStringLiteral("-2"), QStringLiteral("-1"),
+                     notApplicable ? QStringLiteral("(n/a)") : QStringLiteral("(Size)"), QStringLiteral("+1"),
+                     QStringLiteral("+2"), QStringLiteral("+3"), QStringLiteral("+4"), QStringLiteral("+5"),
+                     QStringLiteral("+6"), QStringLiteral("+7")});
+    combo->setCurrentIndex(7);
+}
+
+bool isTextEmpty(const QLineEdit *box)
+{
+    return box->text().isEmpty();
+}
+
+bool isTextEmpty(const QPlainTextEdit *box)
+{
+    return box->document()->isEmpty();
+}

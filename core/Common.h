@@ -1,0 +1,72 @@
+#pragma once
+// The program-wide values and the small shared procedures every dialog uses:
+// showing a dialog, writing into the active document at its caret or around
+// its selection, selecting a box's text, naming the window that receives
+// insertions, telling whether documents are open, and the font combos.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+class TLForm;
+class CDocumentManager;
+class CVirtualDirManager;
+
+// ---- Program-wide values (one each for the whole run) ----
+extern CDocumentManager *objDocManager;
+extern CVirtualDirManager *objVDirManager;
+extern QStringList fontNames;
+extern QList<QPair<QString, QString>> userStrings;  // label, text
+extern bool abortFormLoad;
+extern QString currentWindow;
+extern QString lastDirectory;
+extern long userBackColor;   // 0x00BBGGRR, -1 = not set
+extern long userTextColor;   // 0x00BBGGRR, -1 = not set
+extern bool suppressChangeEvents;
+
+// Resets every program-wide value to its start (tests).
+void resetProgramWideValues();
+
+// ---- Dialogs ----
+constexpr int ShowModal = 1;
+constexpr int ShowModeless = 2;
+// Loads the form (its load step runs); shows it modally (1) or modeless
+// owned by the main window (2), or unloads it when its load aborted.
+// abortFormLoad is False afterwards on every path.
+void showForm(TLForm *form, int mode);
+
+// ---- Writing into the active document ----
+// Wraps the selection of the active document's Text1 between open and close
+// text, or inserts both at the caret; without a close text, puts the open
+// text before the selection.
+void insertTag(const QString &openText, const std::optional<QString> &closeText = std::nullopt);
+// Replaces the box's selection with the text (an empty selection inserts at
+// the caret). CR LF and lone CR become the box's line breaks.
+void replaceSelText(const QString &text, QPlainTextEdit *box);
+void replaceSelText(const QString &text, QTextEdit *box);
+void selectAllText(QLineEdit *box);
+void selectAllText(QPlainTextEdit *box);
+void selectAllText(QTextEdit *box);
+void setCurrentWindow(const QString &windowName);
+
+// ---- Open documents ----
+bool isDocOpen();
+bool multipleDocsOpen();
+
+// ---- Font combos ----
+void loadFontList();
+void fillFontCombo(QComboBox *combo, bool notApplicable);
+void fillFontSizeCombo(QComboBox *combo, bool notApplicable);
+
+bool isTextEmpty(const QLineEdit *box);
+bool isTextEmpty(const QPlainTextEdit *box);
+
+// The text as a source box holds it: CR LF and lone CR become "\n".
+QString toBoxText(const QString &text);

@@ -1,0 +1,167 @@
+#include "QtUi.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QWidget *defaultOwner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+struct ButtonSet {
+    QList<QMessageBox::StandardButton> buttons;
+    QList<MsgAnswer> answers;
+};
+
+ButtonSet buttonsFor(MsgButtons kind)
+{
+    switch (kind) {
+    case MsgButtons::OK: return {{QMessageBox::Ok}, {MsgAnswer::OK}};
+    case MsgButtons::OKCancel:
+        return {{QMessageBox::Ok, QMessageBox::Cancel}, {MsgAnswer::OK, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
+                {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore}};
+    case MsgButtons::YesNoCancel:
+        return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+                {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, QMessageBox::No}, {MsgAnswer::Yes, MsgAnswer::No}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, QMessageBox::Cancel}, {MsgAnswer::Retry, MsgAnswer::Cancel}};
+    }
+    return {{QMessageBox::Ok}, {MsgAnswer::OK}};
+}
+
+QMessageBox::Icon iconFor(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgAnswer QtUi::msgBox(const MessageRequest &request)
+{
+    QMessageBox box(defaultOwner());
+    box.setIcon(iconFor(request.icon));
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    const ButtonSet set = buttonsFor(request.buttons);
+    QList<QPushButton *> made;
+    for (QMessageBox::StandardButton b : set.buttons)
+        made << box.addButton(b);
+    const int def = qBound(1, request.defaultButton, int(made.size())) - 1;
+    box.setDefaultButton(made.at(def));
+    // Escape answers Cancel where there is one, else the last button
+    // (a Yes/No box has no way out but No).
+    box.setEscapeButton(made.last());
+    box.exec();
+    const int index = int(made.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+    if (index < 0)
+        return set.answers.last();
+    return set.answers.at(index);
+}
+
+std::optional<QString> QtUi::inputBox(const QString &prompt, const QString &title,
+                                      const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(defaultOwner(), title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void QtUi::beep()
+{
+    QApplication::beep();
+}
+
+FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
+{
+    QFileDialog dialog(request.owner ? request.owner : defaultOwner(), request.title);
+    dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
+    if (request.kind == FileDialogKind::Open)
+        dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                                               : (request.fileMustExist ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile));
+    else
+        dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.initDir.isEmpty())
+        dialog.setDirectory(request.initDir);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+        const int index = qBound(0, request.filterIndex, int(request.nameFilters.size()) - 1);
+        dialog.selectNameFilter(request.nameFilters.at(index));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    FileDialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted)
+        return answer;
+    answer.files = dialog.selectedFiles();
+    answer.filterIndex = qMax(0, int(request.nameFilters.indexOf(dialog.selectedNameFilter())));
+    return answer;
+}
+
+std::optional<long> QtUi::colorDialog(long initial, bool fullOpen, QWidget *owner)
+{
+    Q_UNUSED(fullOpen); // Qt's colour dialog always shows its custom part.
+    const QColor start = initial < 0 ? QColor(Qt::white)
+                                     : QColor(int(initial & 0xFF), int((initial >> 8) & 0xFF),
+                                              int((initial >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(start, owner ? owner : defaultOwner());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return long(chosen.red()) | (long(chosen.green()) << 8) | (long(chosen.blue()) << 16);
+}
+
+QString QtUi::pickFolder(QWidget *owner, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(owner ? owner : defaultOwner(), title);
+}
+
+int QtUi::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+bool QtUi::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+bool QtUi::shellOpen(const QString &target)
+{
+    QUrl url = QUrl(target, QUrl::StrictMode);
+    // A local path (or a URL without a scheme) opens as a file.
+    if (url.scheme().size() <= 1 || QFileInfo(target).isAbsolute())
+        url = QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,209 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+QString g_path;
+std::unique_ptr<QSettings> g_settings;
+
+QSettings &settings()
+{
+    if (!g_settings) {
+        const QString path = SettingsStore::filePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        g_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
+    return *g_settings;
+}
+
+// QSettings reads "/" and "\" in a key as group separators; anything that
+// is not a plain letter, digit, blank, "_", "-" or "." is written as %XX of
+// its UTF-8 bytes so that every key comes back as it was given.
+QString encodeKey(const QString &key)
+{
+    QString out;
+    const QByteArray utf8 = key.toUtf8();
+    for (char c : utf8) {
+        const uchar u = uchar(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+            || u == '-' || u == '.')
+            out += QLatin1Char(c);
+        else
+            out += QLatin1Char('%') + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return out;
+}
+
+QString decodeKey(const QString &stored)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(stored.toLatin1()));
+}
+
+// The stored (encoded) name of an existing key matching regardless of case.
+QString findStoredKey(QSettings &s, const QString &key)
+{
+    const QString exact = encodeKey(key);
+    if (s.contains(exact))
+        return exact;
+    const QStringList keys = s.childKeys();
+    for (const QString &stored : keys) {
+        if (decodeKey(stored).compare(key, Qt::CaseInsensitive) == 0)
+            return stored;
+    }
+    return QString();
+}
+
+class GroupScope {
+public:
+    GroupScope(QSettings &s, const QString &section) : m_s(s) { m_s.beginGroup(encodeKey(section)); }
+    ~GroupScope() { m_s.endGroup(); }
+
+private:
+    QSettings &m_s;
+};
+
+QString valueText(const QVariant &value)
+{
+    // A value written by hand as a list ("a, b") reads back as its text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+} // namespace
+
+namespace SettingsStore {
+
+QString filePath()
+{
+    if (!g_path.isEmpty())
+        return g_path;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Tagloom/Tagloom.conf");
+}
+
+void setFilePath(const QString &path)
+{
+    if (g_settings)
+        g_settings->sync();
+    g_settings.reset();
+    g_path = path;
+}
+
+QString getSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    QSettings &s = settings();
+    GroupScope group(s, section);
+    const QString stored = findStoredKey(s, key);
+    if (stored.isEmpty())
+        return defaultValue;
+    return valueText(s.value(stored));
+}
+
+bool hasSetting(const QString &section, const QString &key)
+{
+    QSettings &s = settings();
+    GroupScope group(s, section);
+    return !findStoredKey(s, key).isEmpty();
+}
+
+void saveSetting(const QString &section, const QString &key, const QString &value)
+{
+    QSettings &s = settings();
+    {
+        GroupScope group(s, section);
+        const QString stored = findStoredKey(s, key);
+        if (!stored.isEmpty() && stored != encodeKey(key))
+            s.remove(stored);
+        s.setValue(encodeKey(key), value);
+    }
+    s.sync();
+}
+
+void deleteSetting(const QString &section, const QString &key)
+{
+    QSettings &s = settings();
+    {
+        GroupScope group(s, section);
+        const QString stored = findStoredKey(s, key);
+        if (stored.isEmpty())
+            return;
+        s.remove(stored);
+    }
+    s.sync();
+}
+
+void deleteSection(const QString &section)
+{
+    QSettings &s = settings();
+    s.remove(encodeKey(section));
+    s.sync();
+}
+
+QList<QPair<QString, QString>> getAllSettings(const QString &section)
+{
+    QSettings &s = settings();
+    GroupScope group(s, section);
+    QList<QPair<QString, QString>> result;
+    const QStringList keys = s.childKeys();
+    for (const QString &stored : keys)
+        result.append({decodeKey(stored), valueText(s.value(stored))});
+    std::stable_sort(result.begin(), result.end(),
+                     [](const auto &a, const auto &b) { return keyLessThan(a.first, b.first); });
+    return result;
+}
+
+long getLongSetting(const QString &section, const QString &key, long defaultValue, long min, long max)
+{
+    bool ok = false;
+    const qlonglong value = getSetting(section, key).trimmed().toLongLong(&ok);
+    if (!ok || value < min || value > max)
+        return defaultValue;
+    return long(value);
+}
+
+bool keyLessThan(const QString &a, const QString &b)
+{
+    int i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool da = a.at(i).isDigit(), db = b.at(j).isDigit();
+        if (da && db) {
+            int ei = i, ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            // Compare the runs as numbers: strip leading zeros, then length, then digits.
+            QStringView ra = QStringView(a).mid(i, ei - i), rb = QStringView(b).mid(j, ej - j);
+            while (ra.size() > 1 && ra.front() == QLatin1Char('0'))
+                ra = ra.mid(1);
+            while (rb.size() > 1 && rb.front() == QLatin1Char('0'))
+                rb = rb.mid(1);
+            if (ra.size() != rb.size())
+                return ra.size() < rb.size();
+            const int c = ra.compare(rb);
+            if (c != 0)
+                return c < 0;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const int c = QString::compare(QString(a.at(i)), QString(b.at(j)), Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        ++i;
+        ++j;
+    }
+    return (a.size() - i) < (b.size() - j);
+}
+
+} // namespace SettingsStore

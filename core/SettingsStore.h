@@ -1,0 +1,38 @@
+#pragma once
+// The per-user settings store of application "Tagloom": one INI file,
+// one group per section, every value text. Keys are found whatever their
+// letter case; keys holding user text ("/", "\", "=", "[") survive a round
+// trip; all values of a section come back with numbers in keys compared as
+// numbers ("file2" before "file10").
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <climits>
+
+namespace SettingsStore {
+
+// The settings file in force: Tagloom/Tagloom.conf under the user's config
+// folder, unless a test pointed the store elsewhere.
+QString filePath();
+// Points the store at another file (tests); an empty path restores the default.
+void setFilePath(const QString &path);
+
+QString getSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
+// True when the key is present.
+bool hasSetting(const QString &section, const QString &key);
+void saveSetting(const QString &section, const QString &key, const QString &value);
+void deleteSetting(const QString &section, const QString &key);
+void deleteSection(const QString &section);
+// Every key and value of a section, in key order.
+QList<QPair<QString, QString>> getAllSettings(const QString &section);
+
+// A stored number, or the default when the value is absent, not a whole
+// number or outside [min, max].
+long getLongSetting(const QString &section, const QString &key, long defaultValue,
+                    long min = LONG_MIN, long max = LONG_MAX);
+
+// Orders two keys as the store lists them.
+bool keyLessThan(const QString &a, const QString &b);
+
+} // namespace SettingsStore
