@@ -1,0 +1,505 @@
+#include "MDIForm1.h"
+
+#include "Common.h"
+#include "ErrorReport.h"
+#include "ProgramFolder.h"
+#include "RuntimeError.h"
+#include "SettingsStore.h"
+#include "TLForm.h"
+#include "Ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Window measures are given in twips, 1440 to the inch.
+int twipsToPixels(const QWidget *w, int twips)
+{
+    return qRound(twips * w->logicalDpiY() / 1440.0);
+}
+
+QToolBar *makeBar(QMainWindow *owner, const QString &name, const QString &title, int heightTwips)
+{
+    auto *bar = new QToolBar(title, owner);
+    bar->setObjectName(name);
+    bar->setMinimumHeight(twipsToPixels(owner, heightTwips));
+    return bar;
+}
+
+// A setting read as VB converts a Boolean word: "True"/"False" in any
+// case, or a number (0 is False). Anything else reads as the default.
+bool settingAsBoolean(const QString &value, bool defaultValue)
+{
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    return ok ? number != 0.0 : defaultValue;
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Tagloom"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("text-html"),
+                                   QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
+    buildLayout();
+    buildStatusBar();
+    buildPopUps();
+    resize(1000, 720);
+}
+
+MDIForm1::~MDIForm1()
+{
+    if (mainWindowLink() == this)
+        setMainWindowLink(nullptr);
+}
+
+void MDIForm1::buildLayout()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+
+    Toolbar1 = makeBar(this, QStringLiteral("Toolbar1"), QStringLiteral("Main"), 1020);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar2 = makeBar(this, QStringLiteral("Toolbar2"), QStringLiteral("Helpers"), 360);
+    Toolbar3 = makeBar(this, QStringLiteral("Toolbar3"), QStringLiteral("Form Elements"), 360);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, Toolbar2);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, Toolbar3);
+    Toolbar3->hide();
+
+    // The combo bar: headings, font names, font sizes, user strings.
+    Picture1 = makeBar(this, QStringLiteral("Picture1"), QStringLiteral("Combo Bar"), 375);
+    Picture1->setMovable(false);
+    auto makeCombo = [this](const QString &name, const QString &tip, int widthTwips) {
+        auto *combo = new QComboBox(Picture1);
+        combo->setObjectName(name);
+        combo->setToolTip(tip);
+        combo->setFixedWidth(twipsToPixels(this, widthTwips) + 24);
+        Picture1->addWidget(combo);
+        return combo;
+    };
+    Combo1 = makeCombo(QStringLiteral("Combo1"), QStringLiteral("Headings"), 735);
+    Combo2 = makeCombo(QStringLiteral("Combo2"), QStringLiteral("Font Names"), 2175);
+    Combo3 = makeCombo(QStringLiteral("Combo3"), QStringLiteral("Font Sizes"), 975);
+    Combo4 = makeCombo(QStringLiteral("Combo4"), QStringLiteral("User Strings"), 2055);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, Picture1);
+
+    // The document tabs, shown by the first document window's load.
+    Picture2 = makeBar(this, QStringLiteral("Picture2"), QStringLiteral("Documents"), 360);
+    Picture2->setMovable(false);
+    TabStrip1 = new QTabBar(Picture2);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    TabStrip1->setDocumentMode(true);
+    TabStrip1->setUsesScrollButtons(true);
+    TabStrip1->addTab(QStringLiteral("Tab 1"));  // the design's placeholder tab
+    Picture2->addWidget(TabStrip1);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, Picture2);
+    Picture2->hide();
+
+    MDIClient = new QMdiArea(this);
+    MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIClient->viewport()->installEventFilter(this);
+    setCentralWidget(MDIClient);
+
+    // Left edge: the quick-file pane, and to its right the view-mode bar.
+    CoolBar1 = new QDockWidget(QStringLiteral("Quick File"), this);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    CoolBar1->setFeatures(QDockWidget::DockWidgetMovable);
+    auto *pane = new QWidget(CoolBar1);
+    pane->setObjectName(QStringLiteral("QuickFilePane"));
+    pane->setLayout(new QVBoxLayout);
+    pane->layout()->setContentsMargins(2, 2, 2, 2);
+    pane->setMinimumWidth(180);
+    CoolBar1->setWidget(pane);
+    addDockWidget(Qt::LeftDockWidgetArea, CoolBar1);
+
+    CoolBar2 = new QDockWidget(QStringLiteral("Document Assistant"), this);
+    CoolBar2->setObjectName(QStringLiteral("CoolBar2"));
+    CoolBar2->setFeatures(QDockWidget::DockWidgetMovable);
+    CoolBar2->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    Toolbar4 = new QToolBar(QStringLiteral("View Mode"), CoolBar2);
+    Toolbar4->setObjectName(QStringLiteral("Toolbar4"));
+    Toolbar4->setOrientation(Qt::Vertical);
+    Toolbar4->setMovable(false);
+    CoolBar2->setWidget(Toolbar4);
+    addDockWidget(Qt::LeftDockWidgetArea, CoolBar2);
+    splitDockWidget(CoolBar1, CoolBar2, Qt::Horizontal);
+
+    // The pane and bar switches; their menu items and toolbar buttons are
+    // these same actions.
+    action(QStringLiteral("mnuView_QuickFile"))->setCheckable(true);
+    action(QStringLiteral("quick_file"))->setCheckable(true);
+    action(QStringLiteral("mnuView_DocumentAssistant"))->setCheckable(true);
+    action(QStringLiteral("DocumentAssistant"))->setCheckable(true);
+    QAction *alignLeft = action(QStringLiteral("mnuPreview_AlignLeft"));
+    alignLeft->setText(QStringLiteral("Align Left"));
+    alignLeft->setCheckable(true);
+    alignLeft->setChecked(true);
+    connect(alignLeft, &QAction::triggered, this, [this] { guard([this] { mnuPreview_AlignLeft_Click(); }); });
+    QAction *alignRight = action(QStringLiteral("mnuPreview_AlignRight"));
+    alignRight->setText(QStringLiteral("Align Right"));
+    alignRight->setCheckable(true);
+    connect(alignRight, &QAction::triggered, this, [this] { guard([this] { mnuPreview_AlignRight_Click(); }); });
+}
+
+void MDIForm1::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const struct {
+        const char *text;
+        const char *tip;
+        int widthTwips;
+    } panels[6] = {
+        {"File Saved:", "File Saved:", 0},
+        {"CAPS", "Caps Lock", 800},
+        {"INS", "Insert", 800},
+        {"NUM", "Num Lock", 800},
+        {"Line:", "Line:", 1700},
+        {"Character:", "Character:", 2200},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(QString::fromLatin1(panels[i].text), bar);
+        label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+        label->setToolTip(QString::fromLatin1(panels[i].tip));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        if (panels[i].widthTwips)
+            label->setMinimumWidth(twipsToPixels(this, panels[i].widthTwips));
+        if (i == 1 || i == 2 || i == 3) {
+            label->setAlignment(Qt::AlignCenter);
+            // Lock-key states are not read from the keyboard here: shown dimmed.
+            label->setEnabled(false);
+        }
+        StatusPanels[i] = label;
+        if (i == 0)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+    }
+}
+
+void MDIForm1::buildPopUps()
+{
+    mnuNoChild = new QMenu(QStringLiteral("noChildPopUp"), this);
+    mnuNoChild->setObjectName(QStringLiteral("mnuNoChild"));
+    QAction *newFile = action(QStringLiteral("mnuNoChild_New"));
+    newFile->setText(QStringLiteral("New File"));
+    QAction *openFile = action(QStringLiteral("mnuNoChild_OpenFile"));
+    openFile->setText(QStringLiteral("Open File"));
+    QAction *line = action(QStringLiteral("mnuNoChild_Line1"));
+    line->setSeparator(true);
+    QAction *exitItem = action(QStringLiteral("mnuNoChild_Exit"));
+    exitItem->setText(QStringLiteral("Exit Tagloom"));
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    mnuNoChild->addActions({newFile, openFile, line, exitItem});
+}
+
+QAction *MDIForm1::action(const QString &name)
+{
+    QAction *&slot = m_actions[name];
+    if (!slot) {
+        slot = new QAction(this);
+        slot->setObjectName(name);
+    }
+    return slot;
+}
+
+bool MDIForm1::anotherInstanceRunning()
+{
+    static std::unique_ptr<QLockFile> lock;
+    if (lock)
+        return false;
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    auto candidate = std::make_unique<QLockFile>(dir + QStringLiteral("/tagloom-") + qEnvironmentVariable("USER")
+                                                 + QStringLiteral(".lock"));
+    candidate->setStaleLockTime(0);
+    if (!candidate->tryLock(0))
+        return true;
+    lock = std::move(candidate);
+    return false;
+}
+
+bool MDIForm1::MDIForm_Load()
+{
+    if (anotherInstanceRunning()) {
+        beep();
+        msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("Tagloom is already running."),
+               QStringLiteral("Tagloom"));
+        return false;
+    }
+    try {
+        setMainWindowLink(this);
+        if (TabStrip1->count() == 1)
+            TabStrip1->removeTab(0);
+        loadFontList();
+        UntitledCount = 1;
+        m_fileCount = 0;
+        loadComboBoxes();
+        grabReg();
+        checkNewFile();
+    } catch (const RuntimeError &e) {
+        reportError(QString::number(e.number()), e.description());
+        return false;
+    } catch (const std::exception &e) {
+        reportError(QStringLiteral("5"), QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void MDIForm1::loadComboBoxes()
+{
+    Combo1->addItems({QStringLiteral("Head"), QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
+                      QStringLiteral("H4"), QStringLiteral("H5"), QStringLiteral("H6")});
+    Combo1->setCurrentIndex(0);
+    fillFontCombo(Combo2, false);
+    Combo2->setCurrentIndex(0);
+    fillFontSizeCombo(Combo3, false);
+    Combo3->setCurrentIndex(7);
+    Combo4->addItem(QStringLiteral("(User Strings)"));
+}
+
+void MDIForm1::grabReg()
+{
+    const QString section = QStringLiteral("User");
+    if (SettingsStore::getSetting(section, QStringLiteral("LCase"), QString()).isEmpty())
+        firstTimeUser();
+
+    const QString initDir = SettingsStore::getSetting(section, QStringLiteral("InitDir"), QString());
+    lastDirectory = initDir.isEmpty() ? programFolder() : initDir;
+
+    const bool quickFile =
+        SettingsStore::getSetting(section, QStringLiteral("QuickFile"), QStringLiteral("True")) == QLatin1String("True");
+    action(QStringLiteral("mnuView_QuickFile"))->setChecked(quickFile);
+    action(QStringLiteral("quick_file"))->setChecked(quickFile);
+    CoolBar1->setVisible(quickFile);
+
+    // A value that is no Boolean word and no number reads as the default.
+    ToggleDocumentAssistant(settingAsBoolean(
+        SettingsStore::getSetting(section, QStringLiteral("DocumentAssistant"), QStringLiteral("True")), true));
+
+    // Colours: a number from -1 (not set) to white; anything else reads as -1.
+    userBackColor = SettingsStore::getLongSetting(section, QStringLiteral("BGColor"), -1, -1, 0xFFFFFF);
+    userTextColor = SettingsStore::getLongSetting(section, QStringLiteral("ForeColor"), -1, -1, 0xFFFFFF);
+}
+
+void MDIForm1::firstTimeUser()
+{
+    beep();
+    msgBox(MsgIcon::Information, MsgButtons::OK,
+           QStringLiteral("This is your first time using") + QStringLiteral(" Tagloom.  Take a minute to setup your ")
+               + QStringLiteral("preferences once the program has loaded."),
+           QStringLiteral("First time user"));
+}
+
+void MDIForm1::checkNewFile()
+{
+    disableMenuItems();
+}
+
+void MDIForm1::ToggleDocumentAssistant(bool bUse)
+{
+    const long previewAlign = SettingsStore::getLongSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), 3,
+                                                            SHRT_MIN, SHRT_MAX);
+    action(QStringLiteral("mnuView_DocumentAssistant"))->setChecked(bUse);
+    action(QStringLiteral("DocumentAssistant"))->setChecked(bUse);
+    CoolBar2->setVisible(bUse);
+    if (bUse) {
+        if (previewAlign != 3)
+            mnuPreview_AlignRight_Click();
+        else
+            mnuPreview_AlignLeft_Click();
+    }
+}
+
+void MDIForm1::alignDocumentAssistant(Qt::DockWidgetArea area)
+{
+    removeDockWidget(CoolBar2);
+    addDockWidget(area, CoolBar2);
+    if (area == Qt::LeftDockWidgetArea && CoolBar1->isVisible())
+        splitDockWidget(CoolBar1, CoolBar2, Qt::Horizontal);
+    CoolBar2->setVisible(action(QStringLiteral("mnuView_DocumentAssistant"))->isChecked());
+}
+
+void MDIForm1::mnuPreview_AlignLeft_Click()
+{
+    QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
+    QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
+    if (left->isChecked() && dockWidgetArea(CoolBar2) == Qt::LeftDockWidgetArea) {
+        left->setChecked(true);
+        return;
+    }
+    right->setChecked(false);
+    left->setChecked(true);
+    alignDocumentAssistant(Qt::LeftDockWidgetArea);
+    SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), QStringLiteral("3"));
+}
+
+void MDIForm1::mnuPreview_AlignRight_Click()
+{
+    QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
+    QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
+    if (right->isChecked() && dockWidgetArea(CoolBar2) == Qt::RightDockWidgetArea) {
+        right->setChecked(true);
+        return;
+    }
+    left->setChecked(false);
+    right->setChecked(true);
+    alignDocumentAssistant(Qt::RightDockWidgetArea);
+    SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), QStringLiteral("4"));
+}
+
+void MDIForm1::unloadFixedForms()
+{
+    for (const char *name : {"find", "findReplace", "tags", "specialCharacterInsertion", "frmScripts", "linkman"})
+        TLForm::unloadFormByName(QString::fromLatin1(name));
+}
+
+QPlainTextEdit *MDIForm1::activeSourceBox()
+{
+    QMdiSubWindow *sub = MDIClient->activeSubWindow();
+    if (!sub) {
+        const QList<QMdiSubWindow *> list = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (list.isEmpty())
+            return nullptr;
+        sub = list.last();
+    }
+    return sub->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+}
+
+int MDIForm1::documentWindowCount()
+{
+    return int(MDIClient->subWindowList().size());
+}
+
+QWidget *MDIForm1::tabStripHolder()
+{
+    return Picture2;
+}
+
+void MDIForm1::setStatusPanel(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 6)
+        StatusPanels[panel - 1]->setText(text);
+}
+
+QString MDIForm1::statusPanel(int panel)
+{
+    return (panel >= 1 && panel <= 6) ? StatusPanels[panel - 1]->text() : QString();
+}
+
+void MDIForm1::disableMenuItems()
+{
+}
+
+void MDIForm1::updateOpenFileCollection()
+{
+}
+
+void MDIForm1::checkSelText()
+{
+}
+
+void MDIForm1::popUpRClickMenu(const QPoint &globalPos)
+{
+    Q_UNUSED(globalPos);
+}
+
+void MDIForm1::Edit_Action(int action)
+{
+    Q_UNUSED(action);
+}
+
+void MDIForm1::MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button == Qt::RightButton)
+        mnuNoChild->popup(globalPos);
+}
+
+void MDIForm1::MDIForm_Resize()
+{
+    TabStrip1->setFixedWidth(qMax(0, frameGeometry().width() - twipsToPixels(this, 200)));
+}
+
+void MDIForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    guard([this] { MDIForm_Resize(); });
+}
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MDIClient->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Only a click on the empty frame, outside every document window.
+        for (QMdiSubWindow *sub : MDIClient->subWindowList())
+            if (sub->isVisible() && sub->geometry().contains(mouse->position().toPoint()))
+                return QMainWindow::eventFilter(watched, event);
+        guard([&] { MDIForm_MouseDown(mouse->button(), mouse->globalPosition().toPoint()); });
+        return mouse->button() == Qt::RightButton;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::closeEvent(QCloseEvent *event)
+{
+    // Every document window first, each asking to save its changes; one
+    // Cancel stops the whole shut-down.
+    const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : windows) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    guard([this] { MDIForm_Unload(); });
+    event->accept();
+}
+
+void MDIForm1::MDIForm_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    objDocManager = nullptr;
+    objVDirManager = nullptr;
+    for (TLForm *form : TLForm::loadedForms())
+        form->unloadForm();
+    if (mainWindowLink() == this)
+        setMainWindowLink(nullptr);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The editor's main window: a multiple-document frame with its toolbars,
+// combo bar, document tabs, the quick-file pane and view-mode bar at the
+// left, and the status bar; its start-up, its right-click pop-up on the
+// empty frame and its shut-down.
+
+#include "CommonDialog.h"
+#include "MainWindowLink.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLockFile;
+class QMdiArea;
+class QMenu;
+class QTabBar;
+class QToolBar;
+
+class MDIForm1 : public QMainWindow, public MainWindowLink {
+    Q_OBJECT
+public:
+    explicit MDIForm1(QWidget *parent = nullptr);
+    ~MDIForm1() override;
+
+    // Public values other windows read and write by name.
+    qint16 UntitledCount = 1;
+
+    // Runs the start-up steps in their order. False when the program must
+    // end (a second instance, or a start-up step failed).
+    bool MDIForm_Load();
+
+    void grabReg();
+    void firstTimeUser();
+    void loadComboBoxes();
+    void checkNewFile();
+    void ToggleDocumentAssistant(bool bUse);
+
+    // The named command (menu item or toolbar button) with this object
+    // name; made on first use.
+    QAction *action(const QString &name);
+
+    // Controls, named as elsewhere in the program.
+    QToolBar *Toolbar1 = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QToolBar *Toolbar3 = nullptr;
+    QToolBar *Picture1 = nullptr;   // the combo bar
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    QComboBox *Combo4 = nullptr;
+    QToolBar *Picture2 = nullptr;   // holds the document tabs
+    QTabBar *TabStrip1 = nullptr;
+    QDockWidget *CoolBar1 = nullptr;  // the quick-file pane
+    QDockWidget *CoolBar2 = nullptr;  // holds the view-mode bar
+    QToolBar *Toolbar4 = nullptr;
+    QLabel *StatusPanels[6] = {};
+    QMdiArea *MDIClient = nullptr;
+    CommonDialog CommonD1;
+    QMenu *mnuNoChild = nullptr;
+
+    // MainWindowLink
+    QWidget *widget() override { return this; }
+    QMdiArea *mdiArea() override { return MDIClient; }
+    QPlainTextEdit *activeSourceBox() override;
+    int documentWindowCount() override;
+    QTabBar *tabStrip() override { return TabStrip1; }
+    QWidget *tabStripHolder() override;
+    void setStatusPanel(int panel, const QString &text) override;
+    QString statusPanel(int panel) override;
+    CommonDialog &commonDialog() override { return CommonD1; }
+    // fileCount: given to each new document as its number; only grows.
+    int fileCount() override { return m_fileCount; }
+    void setFileCount(int count) override { m_fileCount = qint16(count); }
+    void disableMenuItems() override;
+    void unloadFixedForms() override;
+    void updateOpenFileCollection() override;
+    void checkSelText() override;
+    void popUpRClickMenu(const QPoint &globalPos) override;
+    void Edit_Action(int action) override;
+
+    // The lock that keeps a second editor from starting; held until exit.
+    static bool anotherInstanceRunning();
+
+public slots:
+    void MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    void MDIForm_Resize();
+    void mnuPreview_AlignLeft_Click();
+    void mnuPreview_AlignRight_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildStatusBar();
+    void buildPopUps();
+    void MDIForm_Unload();
+    void alignDocumentAssistant(Qt::DockWidgetArea area);
+
+    QHash<QString, QAction *> m_actions;
+    qint16 m_fileCount = 0;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,152 @@
+#include "CommonDialog.h"
+#include "ProgramFolder.h"
+#include "RuntimeError.h"
+#include "ScriptedUi.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSeams : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openDialogSetUpAndMultipleSelection()
+    {
+        ScopedScriptedUi ui;
+        ui->answerFiles({"/docs/a.html", "/docs/b c.htm"}, 2);
+        CommonDialog cd;
+        cd.CancelError = true;
+        cd.Filter = "All Files (*.*)|*.*|HTML Files (*.html, *.htm)|*.html;*.htm|Text (*.txt)|*.txt";
+        cd.FilterIndex = 2;
+        cd.Flags = CdlFlags::AllowMultiselect | CdlFlags::FileMustExist | CdlFlags::Explorer;
+        cd.DialogTitle = "Open HTML file (multiple selections allowed)";
+        cd.InitDir = "/docs";
+        cd.ShowOpen();
+        const FileDialogRequest &asked = ui->fileDialogs.first();
+        QCOMPARE(asked.kind, FileDialogKind::Open);
+        QCOMPARE(asked.title, QString("Open HTML file (multiple selections allowed)"));
+        QCOMPARE(asked.initDir, QString("/docs"));
+        QVERIFY(asked.multiSelect);
+        QVERIFY(asked.fileMustExist);
+        QCOMPARE(asked.filterIndex, 1);
+        QCOMPARE(asked.nameFilters,
+                 QStringList({"All Files (*.*) (*)", "HTML Files (*.html, *.htm) (*.html *.htm)", "Text (*.txt) (*.txt)"}));
+        QCOMPARE(cd.FileName, QString("/docs") + QChar(0) + "a.html" + QChar(0) + "b c.htm");
+        QCOMPARE(cd.FilterIndex, 3);
+        QCOMPARE(::splitMultiSelection(cd.FileName), QStringList({"/docs/a.html", "/docs/b c.htm"}));
+    }
+
+    void splitMultiSelection_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("paths");
+        const QChar nul(0);
+        QTest::newRow("one path") << "/a/b.html" << QStringList({"/a/b.html"});
+        QTest::newRow("root folder") << QString("/") + nul + "x" + nul + "y" << QStringList({"/x", "/y"});
+        QTest::newRow("stops at empty part") << QString("/d/") + nul + "x" + nul + nul + "y"
+                                             << QStringList({"/d/x"});
+    }
+    void splitMultiSelection()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, paths);
+        QCOMPARE(::splitMultiSelection(answer), paths);
+    }
+
+    void cancelRaisesOnlyWithCancelError()
+    {
+        ScopedScriptedUi ui;
+        CommonDialog cd;
+        cd.FileName = "old.html";
+        cd.ShowSave();  // no answer queued: cancelled, no error asked for
+        QCOMPARE(cd.FileName, QString());
+        cd.CancelError = true;
+        try {
+            cd.ShowSave();
+            QFAIL("no cancel error");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.number(), 32755);
+        }
+        try {
+            cd.ShowColor();
+            QFAIL("no cancel error");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.number(), 32755);
+        }
+        ui->colorAnswers.push_back(0x0000FFL);
+        cd.ShowColor();
+        QCOMPARE(cd.Color, 0x0000FFL);
+    }
+
+    void saveDialogAsksToOverwrite()
+    {
+        ScopedScriptedUi ui;
+        ui->answerFiles({"/t/new.html"});
+        CommonDialog cd;
+        cd.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly;
+        cd.ShowSave();
+        QVERIFY(ui->fileDialogs.first().overwritePrompt);
+        QCOMPARE(cd.FileName, QString("/t/new.html"));
+        QCOMPARE(cd.FileTitle, QString("new.html"));
+    }
+
+    void scriptedUiDefaults()
+    {
+        ScopedScriptedUi ui;
+        QCOMPARE(msgBox(MsgIcon::Question, MsgButtons::YesNo, "t", "x", 2), MsgAnswer::No);
+        QCOMPARE(msgBox(MsgIcon::Question, MsgButtons::YesNoCancel, "t", "x"), MsgAnswer::Yes);
+        ui->msgAnswers.push_back(MsgAnswer::Cancel);
+        QCOMPARE(msgBox(MsgIcon::Question, MsgButtons::YesNoCancel, "t", "x"), MsgAnswer::Cancel);
+        QVERIFY(ui->startProgram("/bin/true", {"a b", ";rm"}));
+        QCOMPARE(ui->started.first().arguments, QStringList({"a b", ";rm"}));
+    }
+
+    void programFolderFromEnvironment()
+    {
+        QTemporaryDir dir;
+        qputenv("TAGLOOM_PROGRAM_DIR", dir.path().toLocal8Bit() + "/sub/..");
+        resetProgramFolder();
+        QCOMPARE(programFolder(), QDir::cleanPath(dir.path()));
+        qunsetenv("TAGLOOM_PROGRAM_DIR");
+        resetProgramFolder();
+    }
+
+    void textRoundTripsByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("CR LF") << QByteArray("<P>a</P>\r\n<P>b</P>\r\n") << true << true;
+        QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n") << true << false;
+        QTest::newRow("no break") << QByteArray("one line") << true << true;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n") << true << true;
+        QTest::newRow("invalid UTF-8") << QByteArray("caf\xE9 \xFF\xFE\r\n") << false << true;
+        QTest::newRow("NUL byte") << QByteArray("a\0b\nc", 5) << true << false;
+    }
+    void textRoundTripsByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QFETCH(bool, crlf);
+        const DecodedText d = decodeText(bytes);
+        QCOMPARE(d.format.utf8, utf8);
+        QCOMPARE(d.format.crlf, crlf);
+        QVERIFY(!d.text.contains('\r'));
+        QCOMPARE(encodeText(d.text, d.format), bytes);
+    }
+
+    void latin1TextThatGrewBecomesUtf8()
+    {
+        DecodedText d = decodeText(QByteArray("caf\xE9\n"));
+        QVERIFY(!d.format.utf8);
+        TextFormat used;
+        const QByteArray out = encodeText(d.text + QString::fromUtf8("✓"), d.format, &used);
+        QVERIFY(used.utf8);
+        QCOMPARE(QString::fromUtf8(out), QString::fromUtf8("café\n✓"));
+    }
+};
+
+QTEST_MAIN(TestSeams)
+#include "test_seams.moc"

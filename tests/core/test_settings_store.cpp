@@ -1,0 +1,125 @@
+#include "SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QFile::remove(m_dir.filePath("Tagloom.conf"));
+        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
+    }
+
+    void missingKeyGivesDefault()
+    {
+        QCOMPARE(SettingsStore::getSetting("User", "LCase", "x"), QString("x"));
+        QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString());
+        QVERIFY(!SettingsStore::hasSetting("User", "LCase"));
+    }
+
+    void valuesRoundTripAsText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("bool word") << "True";
+        QTest::newRow("number") << "-1";
+        QTest::newRow("comma") << "a, b,c";
+        QTest::newRow("quotes") << "say \"hi\"";
+        QTest::newRow("backslash path") << "C:\\web\\index.html";
+        QTest::newRow("at sign") << "@Variant(x)";
+        QTest::newRow("leading blank") << "  padded  ";
+        QTest::newRow("semicolon and equals") << "a=b;c";
+        QTest::newRow("html") << "<A HREF=\"x\">y</A>";
+        QTest::newRow("unicode") << QString::fromUtf8("é ü ✓");
+        QTest::newRow("empty") << "";
+    }
+    void valuesRoundTripAsText()
+    {
+        QFETCH(QString, value);
+        SettingsStore::saveSetting("UserStrings", "label", value);
+        QCOMPARE(SettingsStore::getSetting("UserStrings", "label", "default"), value);
+        // Another process (a new store on the same file) reads the same text.
+        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
+        QCOMPARE(SettingsStore::getSetting("UserStrings", "label", "default"), value);
+    }
+
+    void keysAreCaseInsensitive()
+    {
+        SettingsStore::saveSetting("User", "name", "one");
+        QCOMPARE(SettingsStore::getSetting("User", "NAME"), QString("one"));
+        SettingsStore::saveSetting("User", "Name", "two");
+        const auto all = SettingsStore::getAllSettings("User");
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first().second, QString("two"));
+        SettingsStore::deleteSetting("User", "NaMe");
+        QVERIFY(SettingsStore::getAllSettings("User").isEmpty());
+    }
+
+    void userTextKeysSurvive_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("backslash") << "C:\\x";
+        QTest::newRow("equals") << "a=b";
+        QTest::newRow("bracket") << "[section]";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("blank and hash") << "my #1 link";
+        QTest::newRow("unicode") << QString::fromUtf8("café");
+    }
+    void userTextKeysSurvive()
+    {
+        QFETCH(QString, key);
+        SettingsStore::saveSetting("Links", key, "value");
+        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
+        const auto all = SettingsStore::getAllSettings("Links");
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first().first, key);
+        QCOMPARE(SettingsStore::getSetting("Links", key), QString("value"));
+    }
+
+    void sectionInKeyOrderNumbersAsNumbers()
+    {
+        for (const char *k : {"file10", "file2", "File1", "file9", "alpha"})
+            SettingsStore::saveSetting("Recent_Files", k, QString::fromLatin1(k));
+        QStringList keys;
+        for (const auto &kv : SettingsStore::getAllSettings("Recent_Files"))
+            keys << kv.first;
+        QCOMPARE(keys, QStringList({"alpha", "File1", "file2", "file9", "file10"}));
+    }
+
+    void badNumbersReadAsDefault_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<long>("expected");
+        QTest::newRow("good") << "255" << 255L;
+        QTest::newRow("minus one") << "-1" << -1L;
+        QTest::newRow("text") << "red" << 7L;
+        QTest::newRow("empty") << "" << 7L;
+        QTest::newRow("too big") << "99999999999" << 7L;
+        QTest::newRow("below range") << "-2" << 7L;
+        QTest::newRow("fraction") << "1.5" << 7L;
+    }
+    void badNumbersReadAsDefault()
+    {
+        QFETCH(QString, stored);
+        QFETCH(long, expected);
+        SettingsStore::saveSetting("User", "BGColor", stored);
+        QCOMPARE(SettingsStore::getLongSetting("User", "BGColor", 7, -1, 0xFFFFFF), expected);
+    }
+
+    void deleteSectionRemovesOnlyIt()
+    {
+        SettingsStore::saveSetting("Browsers", "a", "1");
+        SettingsStore::saveSetting("User", "b", "2");
+        SettingsStore::deleteSection("Browsers");
+        QVERIFY(SettingsStore::getAllSettings("Browsers").isEmpty());
+        QCOMPARE(SettingsStore::getSetting("User", "b"), QString("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"
