@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the real editor under Xvfb: its main window must come up; a second
+# start while it runs must refuse, end at once and leave the settings alone;
+# a polite close must end the first one cleanly.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program"
+chmod 700 "$work/runtime"
+cp -r "$(dirname "$bin")/Templates" "$work/program/" 2>/dev/null || mkdir -p "$work/program/Templates"
+printf '[User]\nLCase=False\n' > "$work/config/Tagloom/Tagloom.conf"
+
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" TAGLOOM_PROGRAM_DIR="$work/program"
+export TAGLOOM_SMOKE_BIN="$bin" TAGLOOM_SMOKE_WORK="$work"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  fail() { echo "FAIL: $*"; kill "$first" 2>/dev/null; exit 1; }
+  "$TAGLOOM_SMOKE_BIN" > "$TAGLOOM_SMOKE_WORK/first.log" 2>&1 &
+  first=$!
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tagloom$" | head -1)
+  [ -n "$win" ] || fail "no main window"
+  echo "main window $win is up"
+  before=$(sha1sum "$XDG_CONFIG_HOME/Tagloom/Tagloom.conf")
+
+  "$TAGLOOM_SMOKE_BIN" > "$TAGLOOM_SMOKE_WORK/second.log" 2>&1 &
+  second=$!
+  # The refusal box is a window of the second process; answer it.
+  box=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$second" --name "^Tagloom$" | head -1)
+  [ -n "$box" ] || fail "second start showed no refusal box"
+  # No window manager here: give the box the keyboard focus ourselves.
+  sleep 0.5
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  for i in $(seq 1 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$second" 2>/dev/null && fail "second start did not end"
+  wait "$second"; rc=$?
+  [ "$rc" -eq 0 ] || fail "second start ended with $rc"
+  after=$(sha1sum "$XDG_CONFIG_HOME/Tagloom/Tagloom.conf")
+  [ "$before" = "$after" ] || fail "second start touched the settings"
+  kill -0 "$first" 2>/dev/null || fail "first editor died"
+  echo "second start refused"
+
+  kill -TERM "$first"
+  for i in $(seq 1 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$first" 2>/dev/null && fail "editor did not close on TERM"
+  wait "$first"; rc=$?
+  [ "$rc" -eq 0 ] || fail "editor ended with $rc"
+  echo "editor closed cleanly"
+'
+rc=$?
+[ $rc -eq 0 ] && echo "1 passed, 0 failed" || { cat "$work"/*.log 2>/dev/null; echo "0 passed, 1 failed"; }
+exit $rc
