@@ -68,6 +68,7 @@ StripTagsResult stripTagsText(const QString &text, int start, int end,
         if (innerOpen >= 0 && innerOpen < close) {
             result.invalid = true;
             next = close;
+            result.start = int(close - removed);
         } else {
             const qsizetype length = close - open + 1;
             result.deletions.append({int(here), int(length)});
@@ -77,7 +78,6 @@ StripTagsResult stripTagsText(const QString &text, int start, int end,
             removed += length;
             --closersLeft;
             next = close + 1;
-            result.start = int(next - removed);
         }
         open = text.indexOf(QLatin1Char('<'), next);
         if (open < 0)

@@ -11,6 +11,8 @@ chmod 700 "$work/runtime"
 cp -r "$(dirname "$bin")/Templates" "$work/program/" 2>/dev/null || mkdir -p "$work/program/Templates"
 printf '[User]\nLCase=False\n' > "$work/config/Tagloom/Tagloom.conf"
 
+# A real X display, whatever the other tests run on.
+export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" TAGLOOM_PROGRAM_DIR="$work/program"
 export TAGLOOM_SMOKE_BIN="$bin" TAGLOOM_SMOKE_WORK="$work"
 
