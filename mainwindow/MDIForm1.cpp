@@ -66,9 +66,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Tagloom"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("text-html"),
                                    QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
+    buildMenus();
     buildLayout();
     buildStatusBar();
-    buildPopUps();
+    connectCommands();
     resize(1000, 720);
 }
 
@@ -156,21 +157,6 @@ void MDIForm1::buildLayout()
     addDockWidget(Qt::LeftDockWidgetArea, CoolBar2);
     splitDockWidget(CoolBar1, CoolBar2, Qt::Horizontal);
 
-    // The pane and bar switches; their menu items and toolbar buttons are
-    // these same actions.
-    action(QStringLiteral("mnuView_QuickFile"))->setCheckable(true);
-    action(QStringLiteral("quick_file"))->setCheckable(true);
-    action(QStringLiteral("mnuView_DocumentAssistant"))->setCheckable(true);
-    action(QStringLiteral("DocumentAssistant"))->setCheckable(true);
-    QAction *alignLeft = action(QStringLiteral("mnuPreview_AlignLeft"));
-    alignLeft->setText(QStringLiteral("Align Left"));
-    alignLeft->setCheckable(true);
-    alignLeft->setChecked(true);
-    connect(alignLeft, &QAction::triggered, this, [this] { guard([this] { mnuPreview_AlignLeft_Click(); }); });
-    QAction *alignRight = action(QStringLiteral("mnuPreview_AlignRight"));
-    alignRight->setText(QStringLiteral("Align Right"));
-    alignRight->setCheckable(true);
-    connect(alignRight, &QAction::triggered, this, [this] { guard([this] { mnuPreview_AlignRight_Click(); }); });
 }
 
 void MDIForm1::buildStatusBar()
@@ -209,22 +195,6 @@ void MDIForm1::buildStatusBar()
         else
             bar->addPermanentWidget(label);
     }
-}
-
-void MDIForm1::buildPopUps()
-{
-    mnuNoChild = new QMenu(QStringLiteral("noChildPopUp"), this);
-    mnuNoChild->setObjectName(QStringLiteral("mnuNoChild"));
-    QAction *newFile = action(QStringLiteral("mnuNoChild_New"));
-    newFile->setText(QStringLiteral("New File"));
-    QAction *openFile = action(QStringLiteral("mnuNoChild_OpenFile"));
-    openFile->setText(QStringLiteral("Open File"));
-    QAction *line = action(QStringLiteral("mnuNoChild_Line1"));
-    line->setSeparator(true);
-    QAction *exitItem = action(QStringLiteral("mnuNoChild_Exit"));
-    exitItem->setText(QStringLiteral("Exit Tagloom"));
-    connect(exitItem, &QAction::triggered, this, &QWidget::close);
-    mnuNoChild->addActions({newFile, openFile, line, exitItem});
 }
 
 QAction *MDIForm1::action(const QString &name)
@@ -306,7 +276,7 @@ void MDIForm1::grabReg()
     const bool quickFile =
         SettingsStore::getSetting(section, QStringLiteral("QuickFile"), QStringLiteral("True")) == QLatin1String("True");
     action(QStringLiteral("mnuView_QuickFile"))->setChecked(quickFile);
-    action(QStringLiteral("quick_file"))->setChecked(quickFile);
+    button(QStringLiteral("Toolbar2"), QStringLiteral("quick_file"))->setChecked(quickFile);
     CoolBar1->setVisible(quickFile);
 
     // A value that is no Boolean word and no number reads as the default.
@@ -337,7 +307,7 @@ void MDIForm1::ToggleDocumentAssistant(bool bUse)
     const long previewAlign = SettingsStore::getLongSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), 3,
                                                             SHRT_MIN, SHRT_MAX);
     action(QStringLiteral("mnuView_DocumentAssistant"))->setChecked(bUse);
-    action(QStringLiteral("DocumentAssistant"))->setChecked(bUse);
+    button(QStringLiteral("Toolbar2"), QStringLiteral("DocumentAssistant"))->setChecked(bUse);
     CoolBar2->setVisible(bUse);
     if (bUse) {
         if (previewAlign != 3)
@@ -423,21 +393,8 @@ QString MDIForm1::statusPanel(int panel)
     return (panel >= 1 && panel <= 6) ? StatusPanels[panel - 1]->text() : QString();
 }
 
-void MDIForm1::disableMenuItems()
-{
-}
-
 void MDIForm1::updateOpenFileCollection()
 {
-}
-
-void MDIForm1::checkSelText()
-{
-}
-
-void MDIForm1::popUpRClickMenu(const QPoint &globalPos)
-{
-    Q_UNUSED(globalPos);
 }
 
 void MDIForm1::Edit_Action(int action)

@@ -39,9 +39,21 @@ public:
     void checkNewFile();
     void ToggleDocumentAssistant(bool bUse);
 
-    // The named command (menu item or toolbar button) with this object
-    // name; made on first use.
+    // The named command (menu item, menu or toolbar button) with this
+    // object name; made on first use. Items of an indexed group are named
+    // "name(index)".
     QAction *action(const QString &name);
+    QAction *action(const QString &name, int index);
+    // A toolbar button by its key: "Toolbar1", "Save".
+    QAction *button(const QString &toolbar, const QString &key);
+    // A menu, submenu or pop-up by name.
+    QMenu *menu(const QString &name) const;
+
+    // Command states: no-document, its end, source (1) and preview (2).
+    void enableMenuItems();
+    void ControlFunctionForMode(int iMode);
+    void disableRClickItems();
+    void enableRClickItems();
 
     // Controls, named as elsewhere in the program.
     QToolBar *Toolbar1 = nullptr;
@@ -61,6 +73,9 @@ public:
     QMdiArea *MDIClient = nullptr;
     CommonDialog CommonD1;
     QMenu *mnuNoChild = nullptr;
+    QMenu *mnuRClick = nullptr;
+    QMenu *mnuQuickOpen = nullptr;
+    QMenu *mnuPreview = nullptr;
 
     // MainWindowLink
     QWidget *widget() override { return this; }
@@ -90,6 +105,18 @@ public slots:
     void MDIForm_Resize();
     void mnuPreview_AlignLeft_Click();
     void mnuPreview_AlignRight_Click();
+    void mnuPreview_Close_Click();
+    void mnuView_DocumentAssistant_Click();
+    void mnuView_QuickFile_Click();
+    void mnuToolbars_Main_Click();
+    void mnuToolBars_helpers_Click();
+    void mnuToolBars_forms_Click();
+    void mnuView_dropDown_Click();
+    void mnuWindow_Arrange(int arrangement);
+    // Run when their menus open.
+    void mnuEdit_Click();
+    void mnuTools_FormatText_Click();
+    void mnuRClick_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,11 +126,16 @@ protected:
 private:
     void buildLayout();
     void buildStatusBar();
-    void buildPopUps();
+    void buildMenus();
+    void connectCommands();
+    void fillWindowList();
+    bool activeHasSelection();
     void MDIForm_Unload();
     void alignDocumentAssistant(Qt::DockWidgetArea area);
 
     QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QList<QAction *> m_windowList;
     qint16 m_fileCount = 0;
     bool m_unloaded = false;
 };

@@ -176,10 +176,10 @@ private slots:
         }
         QCOMPARE(lastDirectory, lastDir == "<program>" ? programFolder() : lastDir);
         QCOMPARE(w.action("mnuView_QuickFile")->isChecked(), quickFile);
-        QCOMPARE(w.action("quick_file")->isChecked(), quickFile);
+        QCOMPARE(w.button("Toolbar2", "quick_file")->isChecked(), quickFile);
         QCOMPARE(w.CoolBar1->isVisible(), quickFile);
         QCOMPARE(w.action("mnuView_DocumentAssistant")->isChecked(), assistant);
-        QCOMPARE(w.action("DocumentAssistant")->isChecked(), assistant);
+        QCOMPARE(w.button("Toolbar2", "DocumentAssistant")->isChecked(), assistant);
         QCOMPARE(w.CoolBar2->isVisible(), assistant);
         if (assistant) {
             QCOMPARE(w.dockWidgetArea(w.CoolBar2), assistantRight ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
