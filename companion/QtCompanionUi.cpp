@@ -1,0 +1,81 @@
+#include "QtCompanionUi.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace companion {
+
+namespace {
+
+QWidget *ownerOr(QWidget *owner)
+{
+    if (owner)
+        return owner;
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon iconFor(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtCompanionUi::msgBox(const MessageRequest &request)
+{
+    QMessageBox box(ownerOr(request.owner));
+    box.setIcon(iconFor(request.icon));
+    box.setWindowTitle(request.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void QtCompanionUi::beep()
+{
+    QApplication::beep();
+}
+
+QStringList QtCompanionUi::openFiles(const OpenFilesRequest &request)
+{
+    QFileDialog dialog(ownerOr(request.owner), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                                           : (request.fileMustExist ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile));
+    if (!request.nameFilters.isEmpty())
+        dialog.setNameFilters(request.nameFilters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+int QtCompanionUi::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+bool QtCompanionUi::shellOpen(const QString &target)
+{
+    QUrl url(target, QUrl::StrictMode);
+    // A local path (or text without a scheme) opens as a file.
+    if (url.scheme().size() <= 1 || QFileInfo(target).isAbsolute())
+        url = QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace companion

@@ -1,0 +1,17 @@
+#include "Form1.h"
+#include "Letterfold.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Letterfold"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(letterfold::VersionMajor)
+                                            .arg(letterfold::VersionMinor)
+                                            .arg(letterfold::VersionRevision));
+    letterfold::Form1 form;
+    form.show();
+    return app.exec();
+}
