@@ -20,8 +20,8 @@ QList<QPair<QString, QString>> userStrings;
 bool abortFormLoad = false;
 QString currentWindow;
 QString lastDirectory;
-long userBackColor = 0;
-long userTextColor = 0;
+long userBackColor = -1;
+long userTextColor = -1;
 bool suppressChangeEvents = false;
 
 void resetProgramWideValues()
@@ -33,8 +33,8 @@ void resetProgramWideValues()
     abortFormLoad = false;
     currentWindow.clear();
     lastDirectory.clear();
-    userBackColor = 0;
-    userTextColor = 0;
+    userBackColor = -1;
+    userTextColor = -1;
     suppressChangeEvents = false;
 }
 

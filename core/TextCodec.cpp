@@ -17,9 +17,33 @@ QString withBreaks(const QString &text, bool crlf)
 {
     if (!crlf)
         return text;
-    QString out = text;
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // One pass into a string of the final size: QString::replace grows
+    // slowly on texts of many megabytes.
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
+    if (breaks == 0)
+        return text;
+    QString out(text.size() + breaks, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            *to++ = QLatin1Char('\r');
+        *to++ = c;
+    }
     return out;
+}
+
+// Drops every CR that stands before a LF, in place, in one pass.
+void dropCrBeforeLf(QString &text)
+{
+    QChar *begin = text.data();
+    const QChar *end = begin + text.size();
+    QChar *to = begin;
+    for (const QChar *from = begin; from != end; ++from) {
+        if (*from == QLatin1Char('\r') && from + 1 != end && from[1] == QLatin1Char('\n'))
+            continue;
+        *to++ = *from;
+    }
+    text.truncate(to - begin);
 }
 
 } // namespace
@@ -53,7 +77,7 @@ DecodedText decodeText(const QByteArray &bytes)
     // Every CR LF becomes one break, even in a file whose first break is a
     // bare LF: a CR left before a LF would read as a second break.
     if (text.contains(QLatin1Char('\r')))
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        dropCrBeforeLf(text);
     result.text = std::move(text);
     return result;
 }

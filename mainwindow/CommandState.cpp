@@ -130,8 +130,38 @@ void MDIForm1::connectCommands()
     auto on = [this](const char *name, void (MDIForm1::*handler)()) {
         connect(action(S(name)), &QAction::triggered, this, [this, handler] { guard([&] { (this->*handler)(); }); });
     };
-    connect(action(QStringLiteral("mnuFile_Exit")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("mnuNoChild_Exit")), &QAction::triggered, this, &QWidget::close);
+    // The file commands, with the pop-up items and toolbar buttons that
+    // forward to them.
+    const struct {
+        const char *item;
+        void (MDIForm1::*handler)();
+    } fileCommands[] = {
+        {"mnuFile_New", &MDIForm1::mnuFile_New_Click},
+        {"mnuNoChild_New", &MDIForm1::mnuFile_New_Click},
+        {"mnuRClick_New", &MDIForm1::mnuFile_New_Click},
+        {"Toolbar1.New", &MDIForm1::mnuFile_New_Click},
+        {"mnuFile_Open", &MDIForm1::mnuFile_Open_Click},
+        {"mnuNoChild_OpenFile", &MDIForm1::mnuFile_Open_Click},
+        {"mnuRClick_Open", &MDIForm1::mnuFile_Open_Click},
+        {"Toolbar1.Open", &MDIForm1::mnuFile_Open_Click},
+        {"mnuFile_Close", &MDIForm1::mnuFile_Close_Click},
+        {"mnuRClick_Close", &MDIForm1::mnuFile_Close_Click},
+        {"mnuFile_CloseAll", &MDIForm1::mnuFile_CloseAll_Click},
+        {"mnuFile_Save", &MDIForm1::mnuFile_Save_Click},
+        {"Toolbar1.Save", &MDIForm1::mnuFile_Save_Click},
+        {"mnuFile_SaveAs", &MDIForm1::mnuFile_SaveAs_Click},
+        {"Toolbar1.Save As", &MDIForm1::mnuFile_SaveAs_Click},
+        {"mnuFile_SaveAll", &MDIForm1::mnuFile_SaveAll_Click},
+        {"mnuFile_Exit", &MDIForm1::mnuFile_Exit_Click},
+        {"mnuNoChild_Exit", &MDIForm1::mnuFile_Exit_Click},
+        {"Toolbar1.Exit", &MDIForm1::mnuFile_Exit_Click},
+        {"mnuTools_CreateTemplate", &MDIForm1::mnuTools_CreateTemplate_Click},
+    };
+    for (const auto &command : fileCommands)
+        on(command.item, command.handler);
+    for (int i = 0; i < 5; ++i)
+        connect(action(QStringLiteral("mnuFile_RecentFiles"), i), &QAction::triggered, this,
+                [this, i] { guard([this, i] { mnuFile_RecentFiles_Click(i); }); });
 
     on("mnuToolbars_Main", &MDIForm1::mnuToolbars_Main_Click);
     on("mnuToolBars_helpers", &MDIForm1::mnuToolBars_helpers_Click);
@@ -417,7 +447,7 @@ void MDIForm1::fillWindowList()
         QMdiSubWindow *w = windows.at(i);
         QAction *a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
         a->setCheckable(true);
-        a->setChecked(w == MDIClient->activeSubWindow());
+        a->setChecked(w == MDIClient->currentSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { MDIClient->setActiveSubWindow(w); });
         m_windowList << a;
     }

@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 
+#include "CDocumentManager.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "ProgramFolder.h"
@@ -75,6 +76,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
 
 MDIForm1::~MDIForm1()
 {
+    if (objDocManager && objDocManager->TLMDIForm() == this) {
+        delete objDocManager;
+        objDocManager = nullptr;
+    }
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
 }
@@ -236,9 +241,12 @@ bool MDIForm1::MDIForm_Load()
         setMainWindowLink(this);
         if (TabStrip1->count() == 1)
             TabStrip1->removeTab(0);
+        objDocManager = new CDocumentManager;
+        objDocManager->setTLMDIForm(this);
         loadFontList();
         UntitledCount = 1;
         m_fileCount = 0;
+        getRegistered_OpenFiles();
         loadComboBoxes();
         grabReg();
         checkNewFile();
@@ -299,6 +307,14 @@ void MDIForm1::firstTimeUser()
 
 void MDIForm1::checkNewFile()
 {
+    if (SettingsStore::getSetting(QStringLiteral("User"), QStringLiteral("newFile"), QStringLiteral("False"))
+        == QLatin1String("True")) {
+        if (fileOpen(programFolder() + QStringLiteral("/Templates/Default Template.tpl"), true))
+            increaseUntitledCount();
+        else
+            disableMenuItems();
+        return;
+    }
     disableMenuItems();
 }
 
@@ -362,14 +378,9 @@ void MDIForm1::unloadFixedForms()
 
 QPlainTextEdit *MDIForm1::activeSourceBox()
 {
-    QMdiSubWindow *sub = MDIClient->activeSubWindow();
-    if (!sub) {
-        const QList<QMdiSubWindow *> list = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
-        if (list.isEmpty())
-            return nullptr;
-        sub = list.last();
-    }
-    return sub->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    // The current document window stays current while a dialog is in front.
+    QMdiSubWindow *sub = MDIClient->currentSubWindow();
+    return sub ? sub->findChild<QPlainTextEdit *>(QStringLiteral("Text1")) : nullptr;
 }
 
 int MDIForm1::documentWindowCount()
@@ -391,10 +402,6 @@ void MDIForm1::setStatusPanel(int panel, const QString &text)
 QString MDIForm1::statusPanel(int panel)
 {
     return (panel >= 1 && panel <= 6) ? StatusPanels[panel - 1]->text() : QString();
-}
-
-void MDIForm1::updateOpenFileCollection()
-{
 }
 
 void MDIForm1::Edit_Action(int action)
@@ -453,6 +460,7 @@ void MDIForm1::MDIForm_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    delete objDocManager;
     objDocManager = nullptr;
     objVDirManager = nullptr;
     for (TLForm *form : TLForm::loadedForms())

@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
+class CDocument;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -48,6 +50,24 @@ public:
     QAction *button(const QString &toolbar, const QString &key);
     // A menu, submenu or pop-up by name.
     QMenu *menu(const QString &name) const;
+
+    // ---- File commands ----
+    // The one creator of documents: opens the file (as a new untitled
+    // document when bTemplate) and answers whether a document was opened.
+    bool fileOpen(const QString &theFileName, bool bTemplate);
+    void fileSave(CDocument *theDoc);
+    void saveFile(CDocument *theDoc);
+    void fileSaveAs(CDocument *theDoc, const QString &theFileName);
+    void cmdSaveAs();
+    void increaseUntitledCount();
+    // The recent files: oldest first, at most five.
+    void addOpenFile(const QString &openFileName);
+    void recentFileMenu();
+    void registerOpenFiles();
+    void getRegistered_OpenFiles();
+    QStringList openFiles() const { return openFileCollection; }
+    // The document of the selected tab, or nullptr.
+    CDocument *currentDocument();
 
     // Command states: no-document, its end, source (1) and preview (2).
     void enableMenuItems();
@@ -103,6 +123,16 @@ public:
 public slots:
     void MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
     void MDIForm_Resize();
+    void mnuFile_New_Click();
+    void mnuFile_Open_Click();
+    void mnuFile_Close_Click();
+    void mnuFile_CloseAll_Click();
+    void mnuFile_Save_Click();
+    void mnuFile_SaveAs_Click();
+    void mnuFile_SaveAll_Click();
+    void mnuFile_Exit_Click();
+    void mnuFile_RecentFiles_Click(int index);
+    void mnuTools_CreateTemplate_Click();
     void mnuPreview_AlignLeft_Click();
     void mnuPreview_AlignRight_Click();
     void mnuPreview_Close_Click();
@@ -133,6 +163,12 @@ private:
     void MDIForm_Unload();
     void alignDocumentAssistant(Qt::DockWidgetArea area);
 
+    // Asks for the Save As name of an untitled document; "" when cancelled
+    // (the cancel error is raised when the dialog raises it).
+    QString askSaveAsName();
+    void focusActiveSourceBox();
+
+    QStringList openFileCollection;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QList<QAction *> m_windowList;

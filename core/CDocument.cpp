@@ -1,0 +1,692 @@
+#include "CDocument.h"
+#include "CDocumentManager.h"
+#include "CRichTextBox.h"
+#include "Common.h"
+#include "CommonDialog.h"
+#include "DocumentFilter.h"
+#include "ErrorReport.h"
+#include "MainWindowLink.h"
+#include "RuntimeError.h"
+#include "TLForm.h"
+#include "Ui.h"
+#include "editWindow.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Tagloom");
+
+// Sets suppressChangeEvents for a scope and puts back what it was.
+class SuppressChangeEvents {
+public:
+    SuppressChangeEvents() : m_previous(suppressChangeEvents) { suppressChangeEvents = true; }
+    ~SuppressChangeEvents() { suppressChangeEvents = m_previous; }
+    SuppressChangeEvents(const SuppressChangeEvents &) = delete;
+    SuppressChangeEvents &operator=(const SuppressChangeEvents &) = delete;
+
+private:
+    bool m_previous;
+};
+
+// Ctrl+V, X, C, A and Z belong to the main window's edit commands:
+// 0 paste, 1 cut, 2 copy, 3 select all, 4 undo; -1 for any other key.
+int editActionForKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::ControlModifier)
+        return -1;
+    switch (event->key()) {
+    case Qt::Key_V:
+        return 0;
+    case Qt::Key_X:
+        return 1;
+    case Qt::Key_C:
+        return 2;
+    case Qt::Key_A:
+        return 3;
+    case Qt::Key_Z:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// The file name after the last "/" (all of it when there is none).
+QString afterLastSlash(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString sourceText(const QPlainTextEdit *box)
+{
+    // The raw text keeps every character as typed; only the block
+    // separators stand for line breaks.
+    QString text = box->document()->toRawText();
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
+
+bool saveWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Flush before commit: commit() alone reports success when the last
+    // buffered bytes could not be written (a full disk), leaving a cut-off
+    // file in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;  // the temporary file goes with `file`
+    return file.commit();
+}
+
+CDocument::CDocument()
+{
+    mvarSourceForm = new editWindow;
+    mvarSourceRTB = mvarSourceForm->Text1;
+    m_viewMode = 1;
+
+    mvarSourceForm->installEventFilter(this);
+    mvarSourceRTB->installEventFilter(this);
+    mvarSourceRTB->viewport()->installEventFilter(this);
+    // The box shows no menu of its own: a right click pops up the main
+    // window's editor menu.
+    mvarSourceRTB->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(mvarSourceRTB, &QPlainTextEdit::textChanged, this, &CDocument::mvarSourceRTB_Change);
+    connect(mvarSourceRTB, &QPlainTextEdit::cursorPositionChanged, this, &CDocument::mvarSourceRTB_SelChange);
+    connect(mvarSourceRTB, &QPlainTextEdit::selectionChanged, this, &CDocument::mvarSourceRTB_SelChange);
+    connect(mvarSourceRTB->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed || added)
+            m_pristineBytes.reset();
+    });
+    connect(mvarSourceForm, &QObject::destroyed, this, &CDocument::windowDestroyed);
+}
+
+CDocument::~CDocument()
+{
+    if (!mvarSourceForm)
+        return;
+    mvarSourceForm->removeEventFilter(this);
+    disconnect(mvarSourceForm, nullptr, this, nullptr);
+    if (m_unloaded)
+        return;  // the window is closing by itself
+    // Dropped while its window is still there (never opened, or torn down
+    // with the program): leave quietly, without questions.
+    if (m_docTabStrip)
+        disconnect(m_docTabStrip, nullptr, this, nullptr);
+    deregister();
+    if (QMdiSubWindow *sub = mvarSourceForm->subWindow())
+        delete sub;
+    else
+        delete mvarSourceForm.data();
+}
+
+QPlainTextEdit *CDocument::SourceRTB() const
+{
+    return mvarSourceRTB;
+}
+
+editWindow *CDocument::SourceForm() const
+{
+    return mvarSourceForm;
+}
+
+QWebEngineView *CDocument::PreviewWB() const
+{
+    return mvarSourceForm ? mvarSourceForm->WebBrowser1() : nullptr;
+}
+
+MainWindowLink &CDocument::mdiForm() const
+{
+    MainWindowLink *form = m_documentManager ? m_documentManager->TLMDIForm() : nullptr;
+    if (!form)
+        throw objectNotSet();
+    return *form;
+}
+
+CDocumentManager &CDocument::manager() const
+{
+    if (!m_documentManager)
+        throw objectNotSet();
+    return *m_documentManager;
+}
+
+QTabBar *CDocument::DocTabStrip() const
+{
+    return m_docTabStrip;
+}
+
+void CDocument::setDocTabStrip(QTabBar *tabStrip)
+{
+    if (m_docTabStrip)
+        disconnect(m_docTabStrip, nullptr, this, nullptr);
+    m_docTabStrip = tabStrip;
+    if (m_docTabStrip)
+        connect(m_docTabStrip, &QTabBar::currentChanged, this, &CDocument::mvarDocTabStrip_Click);
+}
+
+void CDocument::setUniqueDocID(int id)
+{
+    m_uniqueDocID = id;
+    m_strUniqueID = QStringLiteral("TABID") + QString::number(id);
+}
+
+// ---- The window's load step ----
+
+void CDocument::mvarSourceForm_Load()
+{
+    // The HTML shortcut keys hook on to the source box here once they exist.
+    m_objTLRichTextBox = std::make_unique<CRichTextBox>();
+    m_objTLRichTextBox->setHookedRichTextBox(mvarSourceRTB);
+    setCurrentWindow(QStringLiteral("editWindow"));
+    MainWindowLink *mainWindow = mainWindowLink();
+    if (!mainWindow)
+        throw objectNotSet();
+    if (QWidget *picture2 = mainWindow->tabStripHolder(); picture2 && picture2->isHidden())
+        picture2->show();
+    m_isSaved = true;
+    // Nothing lowers the counter, so no key is ever handed out twice.
+    mdiForm().setFileCount(mainWindow->fileCount() + 1);
+    manager().UpdateLineStats(this);
+    if (userBackColor != -1 && userTextColor != -1) {
+        SuppressChangeEvents suppress;
+        m_objTLRichTextBox->setBackColor(userBackColor);
+        m_objTLRichTextBox->setTextColor(userTextColor);
+    }
+}
+
+// ---- Open, save, close ----
+
+bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
+{
+    try {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        file.close();
+        DecodedText decoded = decodeText(bytes);
+
+        if (!m_loaded) {
+            m_loaded = true;
+            guard([this] { mvarSourceForm_Load(); });
+        }
+        if (!mvarSourceRTB || m_strUniqueID.isEmpty())
+            return false;
+
+        m_format = decoded.format;
+        mvarSourceRTB->setPlainText(decoded.text);
+        decoded.text.clear();
+        m_pristineBytes = std::move(bytes);
+        mvarSourceRTB->raise();
+
+        addTab();
+        manager().MyDocuments().Add(this, m_strUniqueID);
+        m_registered = true;
+
+        if (asTemplate) {
+            m_isUntitled = true;
+            m_longFileName = QStringLiteral("Untitled ") + QString::number(m_untitledCount);
+            m_shortFileName = m_longFileName;
+            setNamesFromPath(m_longFileName);
+        } else {
+            m_isUntitled = false;
+            setNamesFromPath(fileName);
+        }
+        m_isSaved = true;
+        showWindow();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CDocument::addTab()
+{
+    if (!m_docTabStrip)
+        throw objectNotSet();
+    // Whoever listens to the strip hears of the new tab only once it
+    // carries its key (and the document its MyDocuments entry): see
+    // showWindow.
+    const QSignalBlocker blocker(m_docTabStrip);
+    const int index = m_docTabStrip->addTab(QString());
+    m_docTabStrip->setTabData(index, m_strUniqueID);
+    m_tabAdded = true;
+}
+
+void CDocument::showWindow()
+{
+    MainWindowLink *mainWindow = mainWindowLink();
+    if (!mainWindow || !mainWindow->mdiArea())
+        throw objectNotSet();
+    // A first tab became the selected one while the strip was silent.
+    if (m_docTabStrip->count() == 1 && m_docTabStrip->currentIndex() == tabIndex())
+        emit m_docTabStrip->currentChanged(m_docTabStrip->currentIndex());
+    QMdiSubWindow *sub = mvarSourceForm->placeIn(mainWindow->mdiArea());
+    sub->setWindowTitle(m_longFileName);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+                    mvarSourceForm_Activate();
+            });
+    // A new child window takes three quarters of the document area, as
+    // the platform's default child windows do.
+    const QSize areaSize = mainWindow->mdiArea()->viewport()->size();
+    if (!areaSize.isEmpty())
+        sub->resize(areaSize * 3 / 4);
+    layOutWindow();
+    sub->show();
+}
+
+void CDocument::setNamesFromPath(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_longFileName = path;
+    m_urlForDocument = previewAddressFor(m_longFileName);
+    m_shortFileName = afterLastSlash(m_longFileName);
+    if (const int index = tabIndex(); index >= 0)
+        m_docTabStrip->setTabText(index, m_shortFileName);
+    if (mvarSourceForm) {
+        mvarSourceForm->setWindowTitle(m_longFileName);
+        if (QMdiSubWindow *sub = mvarSourceForm->subWindow())
+            sub->setWindowTitle(m_longFileName);
+    }
+}
+
+// The virtual-directory mappings decide the preview address of a path and
+// whether previews go through it; they belong to the virtual-directory
+// manager (VDirManagerRef). Until one is given, a path maps to itself and
+// previews show the file.
+QString CDocument::previewAddressFor(const QString &path) const
+{
+    return path;
+}
+
+bool CDocument::vdirsEnforced() const
+{
+    return false;
+}
+
+bool CDocument::SaveDoc(const QString &fileName)
+{
+    try {
+        const QString target = fileName.isEmpty() ? m_longFileName : fileName;
+        // "Untitled 3" is a caption, not a file: an untitled document needs
+        // a name of its own first.
+        if (target.isEmpty() || (m_isUntitled && target == m_longFileName))
+            return false;
+        if (!mvarSourceRTB)
+            return false;
+
+        TextFormat written = m_format;
+        const QByteArray bytes =
+            m_pristineBytes ? *m_pristineBytes : encodeText(sourceText(mvarSourceRTB), m_format, &written);
+        if (!saveWholeFile(target, bytes))
+            return false;
+        m_format = written;
+        setNamesFromPath(target);
+        m_isSaved = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CDocument::SaveDocAs(const QString &fileName)
+{
+    if (!SaveDoc(fileName))
+        return false;
+    m_isUntitled = false;
+    mdiForm().setStatusPanel(1, QStringLiteral("File Saved: Yes"));
+    return true;
+}
+
+void CDocument::CloseDoc()
+{
+    if (!mvarSourceForm) {
+        deleteLater();
+        return;
+    }
+    if (QMdiSubWindow *sub = mvarSourceForm->subWindow()) {
+        sub->close();
+        return;
+    }
+    // Never shown (the open failed before that): close it here.
+    if (closeWindow())
+        mvarSourceForm->deleteLater();
+}
+
+bool CDocument::closeWindow()
+{
+    if (m_unloaded)
+        return true;
+    if (m_loaded) {
+        bool allowed = false;
+        guard([&] {
+            bool cancel = false;
+            mvarSourceForm_QueryUnload(cancel);
+            allowed = !cancel;
+        });
+        if (!allowed)
+            return false;
+        guard([this] { mvarSourceForm_Unload(); });
+    }
+    m_unloaded = true;
+    deregister();
+    deleteLater();
+    return true;
+}
+
+void CDocument::mvarSourceForm_QueryUnload(bool &cancel)
+{
+    const QString shownName = m_isUntitled && tabIndex() >= 0 ? m_docTabStrip->tabText(tabIndex()) : m_longFileName;
+    if (m_isSaved)
+        return;
+    // The question is about this window: bring it forward first, so that
+    // the user sees which text it means and the main window's recent files
+    // take this document's name after the save.
+    if (mvarSourceForm) {
+        if (QMdiSubWindow *sub = mvarSourceForm->subWindow(); sub && sub->mdiArea()
+                                                              && sub->mdiArea()->activeSubWindow() != sub)
+            sub->mdiArea()->setActiveSubWindow(sub);
+    }
+    const MsgAnswer answer = msgBox(MsgIcon::Question, MsgButtons::YesNoCancel,
+                                    QStringLiteral("The text in [") + shownName
+                                        + QStringLiteral("] has changed.\r\nDo you want to save the changes?"),
+                                    kProgramTitle);
+    if (answer == MsgAnswer::Cancel) {
+        cancel = true;
+        return;
+    }
+    if (answer != MsgAnswer::Yes)
+        return;
+
+    QString target = m_longFileName;
+    if (m_isUntitled) {
+        CommonDialog &dialog = mdiForm().commonDialog();
+        dialog.InitDir = lastDirectory;
+        dialog.DialogTitle = QStringLiteral("Save HTML file as");
+        dialog.CancelError = true;
+        dialog.Filter = documentFileFilter();
+        dialog.FilterIndex = documentFilterIndex();
+        dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn;
+        dialog.ShowSave();  // a cancelled dialog throws: the window stays open
+        target = dialog.FileName;
+    }
+    // The name changes only with a save that succeeded, and only a saved
+    // file goes into the recent files.
+    if (!SaveDoc(target)) {
+        fileSaveError(target);
+        cancel = true;
+        return;
+    }
+    mdiForm().updateOpenFileCollection();
+}
+
+void CDocument::mvarSourceForm_Unload()
+{
+    const DocumentCollection &documents = manager().MyDocuments();
+    if (documents.Count() == 1 && documents.Contains(m_strUniqueID) && documents.Item(m_strUniqueID) == this) {
+        MainWindowLink &form = mdiForm();
+        form.disableMenuItems();
+        form.setStatusPanel(5, QStringLiteral("Line:"));
+        form.setStatusPanel(6, QStringLiteral("Characters:"));
+        form.setStatusPanel(1, QStringLiteral("File Saved: No Files Open "));
+        form.unloadFixedForms();
+    }
+    // The next search sets its range afresh.
+    if (TLForm *find = TLForm::loadedForm(QStringLiteral("find")))
+        find->setProperty("theCurrentFile", QString());
+    if (TLForm *findReplace = TLForm::loadedForm(QStringLiteral("findReplace")))
+        findReplace->setProperty("theCurrentFile2", QString());
+    m_objTLRichTextBox.reset();
+}
+
+void CDocument::deregister()
+{
+    if (const int index = tabIndex(); index >= 0)
+        m_docTabStrip->removeTab(index);
+    m_tabAdded = false;
+    if (m_registered) {
+        m_registered = false;
+        if (m_documentManager) {
+            DocumentCollection &documents = m_documentManager->MyDocuments();
+            if (documents.Contains(m_strUniqueID) && documents.Item(m_strUniqueID) == this)
+                documents.Remove(m_strUniqueID);
+        }
+    }
+}
+
+void CDocument::windowDestroyed()
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        deregister();
+        deleteLater();
+    }
+}
+
+// ---- View modes ----
+
+QUrl CDocument::navigationUrl(const QString &target) const
+{
+    if (QDir::isAbsolutePath(target))
+        return QUrl::fromLocalFile(target);
+    return QUrl::fromUserInput(target);
+}
+
+void CDocument::ChangeMode(int mode)
+{
+    m_viewMode = mode;
+    if (!mvarSourceForm)
+        throw objectNotSet();
+    if (mode == 1) {
+        mvarSourceRTB->raise();
+    } else if (mode == 2) {
+        if (!m_isSaved || m_isUntitled)
+            return;
+        const QString target = vdirsEnforced() ? m_urlForDocument : m_longFileName;
+        QWebEngineView *browser = mvarSourceForm->createWebBrowser1();
+        layOutWindow();
+        browser->setUrl(navigationUrl(target));
+        mvarSourceForm->StatusBar1->showMessage(target);
+        mvarSourceForm->StatusBar1->raise();
+        browser->raise();
+    }
+}
+
+void CDocument::SetDocFocus()
+{
+    if (m_viewMode == 1 && mvarSourceRTB)
+        mvarSourceRTB->setFocus();
+}
+
+// ---- Window events ----
+
+void CDocument::layOutWindow()
+{
+    if (!mvarSourceForm)
+        return;
+    const int width = mvarSourceForm->width();
+    const int height = mvarSourceForm->height();
+    mvarSourceRTB->setGeometry(0, 0, width, height);
+    QStatusBar *statusBar = mvarSourceForm->StatusBar1;
+    const int statusHeight = statusBar->sizeHint().height();
+    statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
+    if (QWebEngineView *browser = mvarSourceForm->WebBrowser1()) {
+        const int browserHeight = height != 0 && height > statusHeight ? height - statusHeight : browser->height();
+        browser->setGeometry(0, 0, width, browserHeight);
+    }
+}
+
+void CDocument::mvarSourceForm_Resize()
+{
+    guard([this] { layOutWindow(); });
+}
+
+void CDocument::mvarSourceForm_Activate()
+{
+    guard([this] {
+        if (const int index = tabIndex(); index >= 0)
+            m_docTabStrip->setCurrentIndex(index);
+        SetDocFocus();
+    });
+}
+
+int CDocument::tabIndex() const
+{
+    if (!m_tabAdded || !m_docTabStrip)
+        return -1;
+    for (int i = 0; i < m_docTabStrip->count(); ++i)
+        if (m_docTabStrip->tabData(i).toString() == m_strUniqueID)
+            return i;
+    return -1;
+}
+
+void CDocument::mvarDocTabStrip_Click()
+{
+    guard([this] {
+        const int index = tabIndex();
+        if (index < 0 || m_docTabStrip->currentIndex() != index || m_unloaded)
+            return;
+        // Selecting the tab brings its window forward.
+        if (QMdiSubWindow *sub = mvarSourceForm ? mvarSourceForm->subWindow() : nullptr) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                sub->mdiArea()->setActiveSubWindow(sub);
+        }
+        mvarSourceRTB->setFocus();
+    });
+}
+
+// ---- Source box events ----
+
+void CDocument::mvarSourceRTB_GotFocus()
+{
+    guard([this] {
+        manager().UpdateChars(this);
+        manager().UpdateLineStats(this);
+        mdiForm().setStatusPanel(1, m_isSaved ? QStringLiteral("File Saved: Yes") : QStringLiteral("File Saved: No"));
+    });
+}
+
+void CDocument::mvarSourceRTB_Change()
+{
+    if (suppressChangeEvents || !m_loaded || m_unloaded)
+        return;
+    guard([this] {
+        m_isSaved = false;
+        mdiForm().setStatusPanel(1, QStringLiteral("File Saved: No"));
+        manager().UpdateChars(this);
+    });
+}
+
+void CDocument::mvarSourceRTB_SelChange()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    guard([this] { manager().UpdateLineStats(this); });
+}
+
+void CDocument::mvarSourceRTB_KeyUp()
+{
+    guard([this] { manager().UpdateLineStats(this); });
+}
+
+bool CDocument::mvarSourceRTB_KeyDown(QKeyEvent *event)
+{
+    if (userTextColor != -1) {
+        // The typed character takes the user's text colour.
+        SuppressChangeEvents suppress;
+        applySourceTextColor(mvarSourceRTB, userTextColor);
+    }
+    const int action = editActionForKey(event);
+    if (action < 0)
+        return false;
+    MainWindowLink *mainWindow = mainWindowLink();
+    if (!mainWindow)
+        throw objectNotSet();
+    mainWindow->Edit_Action(action);
+    return true;
+}
+
+void CDocument::mvarSourceRTB_MouseDown(QMouseEvent *event)
+{
+    MainWindowLink &form = mdiForm();
+    form.checkSelText();
+    form.popUpRClickMenu(event->globalPosition().toPoint());
+}
+
+bool CDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (mvarSourceForm && watched == mvarSourceForm) {
+        if (event->type() == QEvent::Close) {
+            if (!closeWindow()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::Resize)
+            mvarSourceForm_Resize();
+        return false;
+    }
+    if (!mvarSourceRTB || !m_loaded || m_unloaded)
+        return false;
+    if (watched == mvarSourceRTB) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            mvarSourceRTB_GotFocus();
+            break;
+        case QEvent::ShortcutOverride:
+            // The edit keys reach the box (and its key-down step) rather
+            // than any shortcut of the same keys.
+            if (editActionForKey(static_cast<QKeyEvent *>(event)) >= 0) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            // Unlike the other handlers, a failure here would reach the
+            // event loop; it is reported like theirs.
+            bool taken = false;
+            guard([&] { taken = mvarSourceRTB_KeyDown(static_cast<QKeyEvent *>(event)); });
+            return taken;
+        }
+        case QEvent::KeyRelease:
+            mvarSourceRTB_KeyUp();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == mvarSourceRTB->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            guard([&] { mvarSourceRTB_MouseDown(mouse); });
+            return true;
+        }
+    }
+    return false;
+}

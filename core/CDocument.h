@@ -1,0 +1,167 @@
+#pragma once
+// One open document: its child window (source box, preview browser, status
+// bar), its tab on the main window's tab strip, its file names, its saved
+// and untitled state and its view mode; open, save, save as and close.
+//
+// Lifetime: the main window's fileOpen creates a document, sets
+// DocumentManager, DocTabStrip, UniqueDocID, UntitledCount and
+// VDirManagerRef, then calls OpenDoc, which runs the window's load step once
+// and shows the window. From then on the document lives as long as its
+// window: when the window has unloaded (its close was not cancelled), the
+// document removes itself from MyDocuments and deletes itself (deleteLater).
+// Hold it elsewhere through a QPointer; never delete it while its window is
+// open.
+
+#include "TextCodec.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class CDocumentManager;
+class CRichTextBox;
+class CVirtualDirManager;
+class MainWindowLink;
+class QCloseEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPlainTextEdit;
+class QTabBar;
+class QUrl;
+class QWebEngineView;
+class editWindow;
+
+// The text of a source box as the document holds it: lines end in "\n",
+// nothing else is changed (toPlainText() would turn non-breaking spaces
+// into blanks and U+2028 into line breaks).
+QString sourceText(const QPlainTextEdit *box);
+
+// Writes the bytes to the file through a temporary file beside it, renamed
+// over it only when every byte was written: on failure the old file is
+// untouched and false comes back.
+bool saveWholeFile(const QString &path, const QByteArray &bytes);
+
+class CDocument : public QObject {
+    Q_OBJECT
+public:
+    CDocument();
+    ~CDocument() override;
+
+    // Loads the whole file into the source box and registers the document
+    // (tab, MyDocuments). As a template the document is untitled, named
+    // "Untitled " and UntitledCount. False on any failure, without a message.
+    bool OpenDoc(const QString &fileName, bool asTemplate);
+    // Saves the whole text under the name (empty: LongFileName) through a
+    // temporary file beside it, in the encoding and with the line ends the
+    // file was read with; an unedited document writes back the very bytes
+    // it was read from. An untitled document is never saved under its
+    // "Untitled N" name. False on any failure, without a message; the old
+    // file is then untouched.
+    bool SaveDoc(const QString &fileName = QString());
+    // SaveDoc, then the document is titled and status panel 1 says so.
+    bool SaveDocAs(const QString &fileName);
+    // Closes the window (the save question may cancel that).
+    void CloseDoc();
+
+    bool IsSaved() const { return m_isSaved; }
+    QString LongFileName() const { return m_longFileName; }
+    QString ShortFileName() const { return m_shortFileName; }
+    QPlainTextEdit *SourceRTB() const;
+    editWindow *SourceForm() const;
+    // nullptr until the document first previews.
+    QWebEngineView *PreviewWB() const;
+
+    void setDocTabStrip(QTabBar *tabStrip);
+    QTabBar *DocTabStrip() const;
+    void setUniqueDocID(int id);
+    int UniqueDocID() const { return m_uniqueDocID; }
+    QString StrUniqueID() const { return m_strUniqueID; }
+
+    // 1 source view, 2 preview (shown only for a saved, titled document).
+    void ChangeMode(int mode);
+    int ViewMode() const { return m_viewMode; }
+
+    void setUntitledCount(int count) { m_untitledCount = count; }
+    int UntitledCount() const { return m_untitledCount; }
+    bool IsUntitled() const { return m_isUntitled; }
+
+    void setURLForDocument(const QString &url) { m_urlForDocument = url; }
+    QString URLForDocument() const { return m_urlForDocument; }
+    void setVDirManagerRef(CVirtualDirManager *manager) { m_vdirManager = manager; }
+    CVirtualDirManager *VDirManagerRef() const { return m_vdirManager; }
+
+    // In source view, gives the source box the focus.
+    void SetDocFocus();
+
+    CRichTextBox *objTLRichTextBox() const { return m_objTLRichTextBox.get(); }
+    void setDocumentManager(CDocumentManager *manager) { m_documentManager = manager; }
+    CDocumentManager *DocumentManager() const { return m_documentManager; }
+
+    // How the file's bytes were read and are written back.
+    const TextFormat &textFormat() const { return m_format; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void mvarSourceForm_Activate();
+    void mvarSourceForm_Resize();
+    void mvarSourceRTB_GotFocus();
+    void mvarSourceRTB_Change();
+    void mvarSourceRTB_SelChange();
+    void mvarSourceRTB_KeyUp();
+    void mvarDocTabStrip_Click();
+
+private:
+    void mvarSourceForm_Load();
+    void mvarSourceForm_QueryUnload(bool &cancel);
+    void mvarSourceForm_Unload();
+    // True when the key was taken from the box.
+    bool mvarSourceRTB_KeyDown(QKeyEvent *event);
+    void mvarSourceRTB_MouseDown(QMouseEvent *event);
+
+    void setNamesFromPath(const QString &path);
+    QString previewAddressFor(const QString &path) const;
+    bool vdirsEnforced() const;
+    QUrl navigationUrl(const QString &target) const;
+    void layOutWindow();
+    int tabIndex() const;
+    void addTab();
+    void showWindow();
+    // The save question and the unload; false when the close was cancelled.
+    bool closeWindow();
+    // Leaves MyDocuments and the tab strip; failures are of no interest.
+    void deregister();
+    void windowDestroyed();
+    MainWindowLink &mdiForm() const;
+    CDocumentManager &manager() const;
+
+    QPointer<editWindow> mvarSourceForm;
+    QPointer<QPlainTextEdit> mvarSourceRTB;
+    QPointer<QTabBar> m_docTabStrip;
+    CDocumentManager *m_documentManager = nullptr;
+    std::unique_ptr<CRichTextBox> m_objTLRichTextBox;
+    QString m_shortFileName;
+    QString m_longFileName;
+    bool m_isSaved = false;
+    int m_uniqueDocID = 0;
+    QString m_strUniqueID;
+    int m_viewMode = 1;
+    int m_untitledCount = 0;
+    bool m_isUntitled = false;
+    QString m_urlForDocument;
+    CVirtualDirManager *m_vdirManager = nullptr;
+
+    TextFormat m_format;
+    // The file's bytes as read, until the text is first edited: an
+    // unedited document saves exactly these, whatever the box could or
+    // could not keep of them (lone CRs, mixed line ends).
+    std::optional<QByteArray> m_pristineBytes;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_tabAdded = false;
+    bool m_registered = false;
+};

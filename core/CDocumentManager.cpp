@@ -1,0 +1,98 @@
+#include "CDocumentManager.h"
+#include "CDocument.h"
+#include "CRichTextBox.h"
+#include "MainWindowLink.h"
+#include "RuntimeError.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+
+RuntimeError invalidArgument()
+{
+    return RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+}
+
+} // namespace
+
+int DocumentCollection::indexOf(const QString &key) const
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DocumentCollection::Add(CDocument *document, const QString &key)
+{
+    if (indexOf(key) >= 0)
+        throw RuntimeError(ErrNo::DuplicateKey,
+                           QStringLiteral("This key is already associated with an element of this collection"));
+    m_entries.append({key, document});
+}
+
+void DocumentCollection::Remove(const QString &key)
+{
+    const int i = indexOf(key);
+    if (i < 0)
+        throw invalidArgument();
+    m_entries.removeAt(i);
+}
+
+CDocument *DocumentCollection::Item(const QString &key) const
+{
+    const int i = indexOf(key);
+    if (i < 0)
+        throw invalidArgument();
+    return m_entries.at(i).second;
+}
+
+bool DocumentCollection::Contains(const QString &key) const
+{
+    return indexOf(key) >= 0;
+}
+
+QList<CDocument *> DocumentCollection::items() const
+{
+    QList<CDocument *> result;
+    result.reserve(m_entries.size());
+    for (const auto &entry : m_entries)
+        result << entry.second;
+    return result;
+}
+
+qint64 documentCharacterCount(const QTextDocument *document, bool crlf)
+{
+    // characterCount() holds one separator per block, the last block's
+    // included, which is no character of the text.
+    const qint64 breaks = document->blockCount() - 1;
+    const qint64 length = document->characterCount() - 1;
+    return crlf ? length + breaks : length;
+}
+
+MainWindowLink *CDocumentManager::mdiForm() const
+{
+    if (!m_mdiForm)
+        throw objectNotSet();
+    return m_mdiForm;
+}
+
+void CDocumentManager::UpdateLineStats(CDocument *document)
+{
+    if (!document || !document->objTLRichTextBox() || !document->SourceRTB())
+        throw objectNotSet();
+    CRichTextBox *stats = document->objTLRichTextBox();
+    stats->RefreshInformation();
+    if (!document->SourceRTB()->textCursor().hasSelection())
+        mdiForm()->setStatusPanel(5, QString::number(stats->CharacterPosition()) + QLatin1Char('/')
+                                         + QString::number(stats->LineNumber()));
+}
+
+void CDocumentManager::UpdateChars(CDocument *document)
+{
+    if (!document || !document->SourceRTB())
+        throw objectNotSet();
+    const qint64 count = documentCharacterCount(document->SourceRTB()->document(), document->textFormat().crlf);
+    mdiForm()->setStatusPanel(6, QStringLiteral("Characters: ") + QString::number(count) + QLatin1Char(' '));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Every open document, keyed by its StrUniqueID, and the line and character
+// statistics of the main window's status bar.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class CDocument;
+class MainWindowLink;
+
+// An ordered collection of documents under unique keys (letter case does
+// not tell keys apart), in the order they were added.
+class DocumentCollection {
+public:
+    // Throws 457 when the key is taken.
+    void Add(CDocument *document, const QString &key);
+    // Throws 5 when no document has that key.
+    void Remove(const QString &key);
+    CDocument *Item(const QString &key) const;
+    bool Contains(const QString &key) const;
+    int Count() const { return int(m_entries.size()); }
+    // The documents in the order they were added.
+    QList<CDocument *> items() const;
+
+private:
+    int indexOf(const QString &key) const;
+    QList<QPair<QString, CDocument *>> m_entries;
+};
+
+class CDocumentManager {
+public:
+    CDocumentManager() = default;
+    CDocumentManager(const CDocumentManager &) = delete;
+    CDocumentManager &operator=(const CDocumentManager &) = delete;
+
+    DocumentCollection &MyDocuments() { return m_documents; }
+    const DocumentCollection &MyDocuments() const { return m_documents; }
+
+    // Status panel 5: column "/" line of the caret, when nothing is selected.
+    void UpdateLineStats(CDocument *document);
+    // Status panel 6: "Characters: ", the length of the text counted with
+    // its line breaks as the file writes them, and one blank.
+    void UpdateChars(CDocument *document);
+
+    MainWindowLink *TLMDIForm() const { return m_mdiForm; }
+    void setTLMDIForm(MainWindowLink *form) { m_mdiForm = form; }
+
+private:
+    MainWindowLink *mdiForm() const;
+
+    DocumentCollection m_documents;
+    MainWindowLink *m_mdiForm = nullptr;
+};
+
+class QTextDocument;
+// How many characters the text of the box's document has, each line break
+// counting 2 when the file's line ends are CR LF. From the document's own
+// counters: the same cost for a 50 MB text as for a line.
+qint64 documentCharacterCount(const QTextDocument *document, bool crlf);

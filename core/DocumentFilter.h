@@ -1,0 +1,12 @@
+#pragma once
+// The one file filter of every dialog that opens or saves documents, and
+// the entry such a dialog offers first.
+
+#include <QString>
+
+// "All Files (*.*)|*.*|...": eight description and pattern pairs.
+QString documentFileFilter();
+
+// The 1-based entry offered first: setting User/DFilter ("0" to "7") plus 1.
+// A value that is missing, not a number or out of range reads as "0".
+int documentFilterIndex();

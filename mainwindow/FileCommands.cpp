@@ -1,0 +1,389 @@
+// The main window's file commands: open, new, close, save, save as, save
+// all, exit, the recent files and the numbering of untitled documents.
+
+#include "MDIForm1.h"
+
+#include "CDocument.h"
+#include "CDocumentManager.h"
+#include "Common.h"
+#include "CommonPaths.h"
+#include "DocumentFilter.h"
+#include "ErrorReport.h"
+#include "editWindow.h"
+#include "ProgramFolder.h"
+#include "RuntimeError.h"
+#include "SettingsStore.h"
+#include "Ui.h"
+#include "templateHolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+
+namespace {
+
+const int kRecentFiles = 5;
+
+// The folder of a chosen path, without its trailing "/".
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+CDocument *MDIForm1::currentDocument()
+{
+    if (!objDocManager || TabStrip1->currentIndex() < 0)
+        return nullptr;
+    return objDocManager->MyDocuments().Item(TabStrip1->tabData(TabStrip1->currentIndex()).toString());
+}
+
+void MDIForm1::focusActiveSourceBox()
+{
+    if (isDocOpen())
+        if (QPlainTextEdit *box = activeSourceBox())
+            box->setFocus();
+}
+
+bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
+{
+    setEnabled(false);
+    if (!fileExists(theFileName)) {
+        beep();
+        msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("The file ") + theFileName + QStringLiteral(" does not exist."),
+               QStringLiteral("File Open Error"));
+        setEnabled(true);
+        return false;
+    }
+    const bool previewState = action(QStringLiteral("mnuWindow"))->isVisible()
+                              && action(QStringLiteral("mnuView_Preview"))->isChecked();
+    QPointer<CDocument> document = new CDocument;
+    bool opened = false;
+    try {
+        document->setDocumentManager(objDocManager);
+        document->setDocTabStrip(TabStrip1);
+        document->setUniqueDocID(m_fileCount);
+        document->setUntitledCount(UntitledCount);
+        document->setVDirManagerRef(objVDirManager);
+        opened = document->OpenDoc(theFileName, bTemplate);
+    } catch (const std::exception &) {
+        opened = false;
+    }
+    setEnabled(true);
+    if (opened) {
+        // The new document is the one the commands work on from now on,
+        // also when the editor is not the active window.
+        if (QMdiSubWindow *sub = document->SourceForm()->subWindow())
+            MDIClient->setActiveSubWindow(sub);
+        setStatusPanel(1, QStringLiteral("File Saved: Yes"));
+        // The new document shows its source: its commands must not keep
+        // the preview state of the document that was in front.
+        if (previewState)
+            ControlFunctionForMode(1);
+        return true;
+    }
+    if (document)
+        document->CloseDoc();
+    // Only when no document window is left do the commands go.
+    if (documentWindowCount() == 0)
+        disableMenuItems();
+    return false;
+}
+
+void MDIForm1::increaseUntitledCount()
+{
+    ++UntitledCount;
+}
+
+void MDIForm1::fileSave(CDocument *theDoc)
+{
+    if (!theDoc)
+        throw objectNotSet();
+    if (theDoc->IsUntitled())
+        cmdSaveAs();
+    else
+        saveFile(currentDocument());
+}
+
+void MDIForm1::saveFile(CDocument *theDoc)
+{
+    if (!theDoc)
+        throw objectNotSet();
+    if (theDoc->SaveDoc(theDoc->LongFileName()))
+        setStatusPanel(1, QStringLiteral("File Saved: Yes:"));
+    else
+        fileSaveError(theDoc->LongFileName());
+}
+
+void MDIForm1::fileSaveAs(CDocument *theDoc, const QString &theFileName)
+{
+    if (!theDoc)
+        throw objectNotSet();
+    if (theDoc->SaveDocAs(theFileName))
+        updateOpenFileCollection();
+    else
+        fileSaveError(theFileName);
+}
+
+QString MDIForm1::askSaveAsName()
+{
+    CommonD1.InitDir = lastDirectory;
+    CommonD1.DialogTitle = QStringLiteral("Save HTML file as");
+    CommonD1.CancelError = true;
+    CommonD1.Filter = documentFileFilter();
+    CommonD1.FilterIndex = documentFilterIndex();
+    CommonD1.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn;
+    CommonD1.owner = this;
+    CommonD1.ShowSave();
+    const QString chosen = CommonD1.FileName;
+    if (!chosen.isEmpty())
+        lastDirectory = folderOf(chosen);
+    return chosen;
+}
+
+void MDIForm1::cmdSaveAs()
+{
+    try {
+        const QString chosen = askSaveAsName();
+        CDocument *document = currentDocument();
+        if (!document)
+            throw objectNotSet();
+        fileSaveAs(document, chosen);
+    } catch (const RuntimeError &e) {
+        if (e.number() == ErrNo::CancelSelected)
+            return;
+        beep();
+        msgBox(MsgIcon::Critical, MsgButtons::OK,
+               QStringLiteral("An error occurred while saving the file, the file is not saved."),
+               QStringLiteral("File save error"));
+    }
+}
+
+void MDIForm1::mnuFile_New_Click()
+{
+    if (!getTemplateNames().isEmpty()) {
+        abortFormLoad = false;
+        showForm(new templateHolder(this), ShowModal);
+        return;
+    }
+    beep();
+    msgBox(MsgIcon::Critical, MsgButtons::OK,
+           QStringLiteral("The template directory does not exist or is empty.\r\n\r\n"
+                          "To correct this problem ensure that a subdirectory")
+               + QStringLiteral(" called Templates exists underneath the Tagloom program directory.  Copy")
+               + QStringLiteral(" an html file into the new directory and rename it Default Template.tpl.\r\n\r\n"
+                                "Re-installing Tagloom will also correct this problem"),
+           QStringLiteral("Template directory missing or empty"));
+}
+
+void MDIForm1::mnuFile_Open_Click()
+{
+    CommonD1.CancelError = true;
+    CommonD1.Filter = documentFileFilter();
+    CommonD1.FilterIndex = documentFilterIndex();
+    CommonD1.Flags = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::AllowMultiselect | CdlFlags::HideReadOnly;
+    CommonD1.DialogTitle = QStringLiteral("Open HTML file (multiple selections allowed)");
+    CommonD1.MaxFileSize = 10240;
+    CommonD1.FileName.clear();
+    CommonD1.InitDir = lastDirectory;
+    CommonD1.owner = this;
+    CommonD1.ShowOpen();
+
+    const QString answer = CommonD1.FileName;
+    const QStringList paths = splitMultiSelection(answer);
+    if (answer.contains(QChar(0)))
+        lastDirectory = answer.section(QChar(0), 0, 0);
+    else
+        lastDirectory = folderOf(answer);
+
+    for (const QString &path : paths) {
+        if (fileOpen(path, false))
+            updateOpenFileCollection();
+        else
+            fileOpenError(path);
+    }
+    if (isDocOpen()) {
+        enableMenuItems();
+        focusActiveSourceBox();
+    }
+}
+
+void MDIForm1::mnuFile_Close_Click()
+{
+    if (QMdiSubWindow *sub = MDIClient->currentSubWindow())
+        sub->close();
+    focusActiveSourceBox();
+}
+
+void MDIForm1::mnuFile_CloseAll_Click()
+{
+    const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    for (int i = int(windows.size()) - 1; i >= 0; --i)
+        windows.at(i)->close();  // a cancelled save question keeps that one open
+}
+
+void MDIForm1::mnuFile_Save_Click()
+{
+    CDocument *document = currentDocument();
+    if (!document)
+        throw objectNotSet();
+    fileSave(document);
+    focusActiveSourceBox();
+}
+
+void MDIForm1::mnuFile_SaveAs_Click()
+{
+    cmdSaveAs();
+    focusActiveSourceBox();
+}
+
+void MDIForm1::mnuFile_SaveAll_Click()
+{
+    bool failed = false;
+    auto tellFailure = [] {
+        beep();
+        msgBox(MsgIcon::Critical, MsgButtons::OK,
+               QStringLiteral("An error occurred while saving one or more files.")
+                   + QStringLiteral("  Verify the files before closing."),
+               QStringLiteral("file save error"));
+    };
+    try {
+        const QList<CDocument *> documents = objDocManager ? objDocManager->MyDocuments().items() : QList<CDocument *>();
+        for (CDocument *document : documents) {
+            if (document->IsUntitled()) {
+                CommonD1.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly;
+                CommonD1.InitDir = lastDirectory;
+                CommonD1.DialogTitle = QStringLiteral("Save HTML file as");
+                CommonD1.CancelError = true;
+                CommonD1.Filter = documentFileFilter();
+                CommonD1.FilterIndex = documentFilterIndex();
+                CommonD1.owner = this;
+                CommonD1.ShowSave();
+                const QString chosen = CommonD1.FileName;
+                lastDirectory = folderOf(chosen);
+                if (document->SaveDocAs(chosen)) {
+                    // Only a path that was written joins the recent files.
+                    action(QStringLiteral("mnuFile_Line2"))->setVisible(true);
+                    addOpenFile(chosen);
+                    recentFileMenu();
+                } else {
+                    failed = true;
+                }
+            } else if (!document->SaveDoc(document->LongFileName())) {
+                failed = true;
+            }
+        }
+    } catch (const RuntimeError &e) {
+        // A cancelled dialog ends the command; failures before it are
+        // still told.
+        if (e.number() != ErrNo::CancelSelected)
+            failed = true;
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (failed)
+        tellFailure();
+}
+
+void MDIForm1::mnuFile_Exit_Click()
+{
+    close();
+}
+
+void MDIForm1::mnuFile_RecentFiles_Click(int index)
+{
+    const QString path = action(QStringLiteral("mnuFile_RecentFiles"), index)->data().toString();
+    if (fileExists(path)) {
+        if (fileOpen(path, false))
+            enableMenuItems();
+        else
+            fileOpenError(path);
+        return;
+    }
+    beep();
+    msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("The file ") + path + QStringLiteral(" does not exist."),
+           QStringLiteral("File Open Error"));
+}
+
+void MDIForm1::mnuTools_CreateTemplate_Click()
+{
+    const auto answer = ui().inputBox(QStringLiteral("Enter a descriptive name for the ") + QStringLiteral("template.")
+                                          + QStringLiteral("\r\n\r\nNote: This name must also be a valid filename."),
+                                      QStringLiteral("Create Template."), QString());
+    if (!answer || answer->isEmpty())
+        return;
+    // The name becomes a file in the Templates folder: "." and ".." are no names.
+    if (!isUsableFileName(*answer))
+        return;
+    templateHolder::addTpl(*answer);
+    focusActiveSourceBox();
+}
+
+// ---- Recent files ----
+
+void MDIForm1::addOpenFile(const QString &openFileName)
+{
+    // Only real paths: an untitled document's caption is no file.
+    if (!QFileInfo(openFileName).isAbsolute())
+        return;
+    if (!openFileCollection.contains(openFileName)) {
+        if (openFileCollection.size() >= kRecentFiles)
+            openFileCollection.removeFirst();
+        openFileCollection.append(openFileName);
+    }
+    registerOpenFiles();
+}
+
+void MDIForm1::registerOpenFiles()
+{
+    for (int i = 0; i < openFileCollection.size(); ++i)
+        SettingsStore::saveSetting(QStringLiteral("Recent_Files"), QStringLiteral("file") + QString::number(i + 1),
+                                   openFileCollection.at(i));
+}
+
+void MDIForm1::recentFileMenu()
+{
+    action(QStringLiteral("mnuFile_Line2"))->setVisible(true);
+    const int n = int(openFileCollection.size());
+    for (int i = 1; i <= n; ++i) {
+        QAction *item = action(QStringLiteral("mnuFile_RecentFiles"), n - i);
+        const QString path = openFileCollection.at(i - 1);
+        item->setData(path);
+        // A "&" in a path is a character, not an access key.
+        item->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setVisible(true);
+    }
+}
+
+void MDIForm1::getRegistered_OpenFiles()
+{
+    openFileCollection.clear();
+    for (const auto &entry : SettingsStore::getAllSettings(QStringLiteral("Recent_Files"))) {
+        if (entry.second.isEmpty() || openFileCollection.contains(entry.second))
+            continue;
+        openFileCollection.append(entry.second);
+    }
+    // A longer list than the menu can show keeps its newest five.
+    while (openFileCollection.size() > kRecentFiles)
+        openFileCollection.removeFirst();
+    if (openFileCollection.isEmpty()) {
+        action(QStringLiteral("mnuFile_Line2"))->setVisible(false);
+        return;
+    }
+    recentFileMenu();
+}
+
+void MDIForm1::updateOpenFileCollection()
+{
+    QMdiSubWindow *sub = MDIClient->currentSubWindow();
+    if (!sub)
+        return;
+    addOpenFile(sub->windowTitle());
+    recentFileMenu();
+}

@@ -1,0 +1,817 @@
+// The document: open, edit, save, save as, preview and close, through the
+// real child window, source box and tab strip of a stand-in main window.
+
+#include "CommonDialog.h"
+#include "DocumentFilter.h"
+#include "DocumentFixture.h"
+#include "TLForm.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QWebEngineView>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Makes every write to a file beyond `bytes` fail (as a full disk does) for
+// the lifetime of the guard; works for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A dialog of a later window, standing in by name for the search windows.
+class NamedForm : public TLForm {
+public:
+    explicit NamedForm(const QString &name) { setObjectName(name); }
+};
+
+// The patterns a Qt name filter "Description (p1 p2)" stands for.
+QStringList patternsOf(const QString &nameFilter)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(([^()]*)\\)$")).match(nameFilter);
+    return m.hasMatch() ? m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+bool isInFront(QWidget *window, QWidget *control)
+{
+    QWidget *front = window->childAt(window->rect().center());
+    return front && (front == control || control->isAncestorOf(front));
+}
+
+const QByteArray kPage = "<p>old</p>\r\n";
+
+} // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+
+    DocumentFixture f;
+
+private slots:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    // ---- The document file filter ----
+
+    void documentFilter_translatesToQtNameFilters()
+    {
+        QCOMPARE(documentFileFilter(),
+                 QStringLiteral("All Files (*.*)|*.*|Active Server Pages (*.asp)|*.asp;|CGI Source Files (*.cgi, "
+                                "*.pl, *.pm, *.c, *.h)|*.pl;*.cgi;*.c;*.pm;*.h|HTML Files (*.html, *.htm, "
+                                "*.shtml)|*.html;*.htm;*.shtml|JavaScript Files (*.js)|*.js|Text Files "
+                                "(*.txt)|*.txt|VBScript Files (*.vbs)|*.vbs|Web Related (*.asp, *.js, *.vbs, "
+                                "*.tpl, *.cdf)|*.asp;*.js;*.vbs;*.tpl;*.cdf"));
+        const QStringList filters = qtNameFilters(documentFileFilter());
+        QCOMPARE(filters.size(), 8);
+        QCOMPARE(patternsOf(filters.at(0)), QStringList{"*"});
+        // The empty pattern after "*.asp;" is no pattern at all.
+        QCOMPARE(patternsOf(filters.at(1)), QStringList{"*.asp"});
+        QCOMPARE(patternsOf(filters.at(2)), (QStringList{"*.pl", "*.cgi", "*.c", "*.pm", "*.h"}));
+        QCOMPARE(patternsOf(filters.at(3)), (QStringList{"*.html", "*.htm", "*.shtml"}));
+        QCOMPARE(patternsOf(filters.at(7)), (QStringList{"*.asp", "*.js", "*.vbs", "*.tpl", "*.cdf"}));
+        QVERIFY(filters.at(7).startsWith(QStringLiteral("Web Related (*.asp, *.js, *.vbs, *.tpl, *.cdf)")));
+    }
+
+    void documentFilter_matches_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("all files: no dot") << 0 << "Makefile" << true;
+        QTest::newRow("all files: a dot") << 0 << "index.html" << true;
+        QTest::newRow("asp") << 1 << "default.asp" << true;
+        QTest::newRow("asp is not aspx") << 1 << "default.aspx" << false;
+        QTest::newRow("asp: no dot") << 1 << "README" << false;
+        QTest::newRow("cgi: header") << 2 << "tool.h" << true;
+        QTest::newRow("html: shtml") << 3 << "a.shtml" << true;
+        QTest::newRow("html: not txt") << 3 << "a.txt" << false;
+        QTest::newRow("web related: template") << 7 << "Default Template.tpl" << true;
+    }
+    void documentFilter_matches()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        const QStringList filters = qtNameFilters(documentFileFilter());
+        QCOMPARE(QDir::match(patternsOf(filters.at(entry)), name), matches);
+    }
+
+    void documentFilterIndex_readsDFilter_data()
+    {
+        QTest::addColumn<QString>("stored");  // "<none>": not stored
+        QTest::addColumn<int>("index");
+        QTest::newRow("absent") << "<none>" << 1;
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("3") << "3" << 4;
+        QTest::newRow("7") << "7" << 8;
+        QTest::newRow("8 is out of range") << "8" << 1;
+        QTest::newRow("negative") << "-1" << 1;
+        QTest::newRow("not a number") << "html" << 1;
+    }
+    void documentFilterIndex_readsDFilter()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        if (stored != QLatin1String("<none>"))
+            SettingsStore::saveSetting("User", "DFilter", stored);
+        QCOMPARE(documentFilterIndex(), index);
+    }
+
+    // ---- Bytes in, bytes out ----
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("afterEdit");  // "X" typed at the start
+        QTest::newRow("CR LF") << QByteArray("<html>\r\n<p>x</p>\r\n</html>\r\n")
+                               << QByteArray("X<html>\r\n<p>x</p>\r\n</html>\r\n");
+        QTest::newRow("LF") << QByteArray("<html>\n<p>x</p>\n</html>\n") << QByteArray("X<html>\n<p>x</p>\n</html>\n");
+        QTest::newRow("invalid UTF-8 stays Latin-1")
+            << QByteArray("caf\xe9\r\n\xff\xfe end") << QByteArray("Xcaf\xe9\r\n\xff\xfe end");
+        QTest::newRow("NUL byte") << QByteArray("a\0b\r\nc", 6) << QByteArray("Xa\0b\r\nc", 7);
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\n")
+                                         << QByteArray("\xEF\xBB\xBFX<p>\xC3\xA9</p>\n");
+        QTest::newRow("non-breaking space") << QByteArray("a\xC2\xA0" "b\n") << QByteArray("Xa\xC2\xA0" "b\n");
+        QTest::newRow("Latin-1 non-breaking space") << QByteArray("a\xA0" "b\r\n") << QByteArray("Xa\xA0" "b\r\n");
+        QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8" "b") << QByteArray("Xa\xE2\x80\xA8" "b");
+        QTest::newRow("empty") << QByteArray() << QByteArray("X");
+        // The box shows a lone CR as a line break; once edited, the file gets
+        // the line break it shows, in the file's own line ends.
+        QTest::newRow("lone CR") << QByteArray("a\rb\r\n") << QByteArray("Xa\r\nb\r\n");
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\r\n") << QByteArray("Xa\r\nb\r\nc\r\n");
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, afterEdit);
+        const QString path = f.write("page.html", bytes);
+        CDocument *doc = f.open(path);
+        QVERIFY(doc);
+
+        // Unedited: byte for byte, in place and under another name.
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes);
+        const QString copy = f.dir().filePath("copy.html");
+        QVERIFY(doc->SaveDocAs(copy));
+        QCOMPARE(f.read(copy), bytes);
+
+        // Edited: every character kept, in the file's encoding and line ends.
+        moveCaret(doc->SourceRTB(), 0);
+        typeInto(doc->SourceRTB(), "X");
+        QVERIFY(!doc->IsSaved());
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(copy), afterEdit);
+        QVERIFY(doc->IsSaved());
+        // Saving again writes the same bytes.
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(copy), afterEdit);
+    }
+
+    void latin1GainingOtherCharacters_savesUtf8()
+    {
+        const QString path = f.write("page.html", "caf\xe9\r\n");
+        CDocument *doc = f.open(path);
+        QVERIFY(!doc->textFormat().utf8);
+        moveCaret(doc->SourceRTB(), 0);
+        doc->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n"));
+        QVERIFY(doc->textFormat().utf8);
+    }
+
+    void sourceText_keepsWhatToPlainTextLoses()
+    {
+        QPlainTextEdit box;
+        const QString text = QStringLiteral("a") + QChar(0xA0) + QChar(0x2028) + QChar(0) + QStringLiteral("\nb");
+        box.setPlainText(text);
+        QCOMPARE(sourceText(&box), text);
+    }
+
+    // ---- Open ----
+
+    void openFailure_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << "missing.html";
+        QTest::newRow("a folder") << "folder";
+    }
+    void openFailure()
+    {
+        QFETCH(QString, name);
+        QDir(f.dir().path()).mkdir("folder");
+        QPointer<CDocument> doc = new CDocument;
+        doc->setDocumentManager(f.manager.get());
+        doc->setDocTabStrip(f.mainWindow->tabStrip1);
+        doc->setUniqueDocID(f.mainWindow->count);
+        QVERIFY(!doc->OpenDoc(f.dir().filePath(name), false));
+        doc->CloseDoc();
+        f.settle();
+        QVERIFY(doc.isNull());
+        QCOMPARE(f.mainWindow->tabStrip1->count(), 0);
+        QCOMPARE(f.manager->MyDocuments().Count(), 0);
+        QCOMPARE(f.mainWindow->area->subWindowList().size(), 0);
+        QVERIFY(f.ui().messages.isEmpty());
+        QVERIFY(f.mainWindow->calls.isEmpty());
+    }
+
+    void openAsTemplate_isUntitled()
+    {
+        f.mainWindow->untitledCount = 3;
+        CDocument *doc = f.open(f.write("Default Template.tpl", kPage), true);
+        QVERIFY(doc);
+        QVERIFY(doc->IsUntitled());
+        QVERIFY(doc->IsSaved());
+        QCOMPARE(doc->LongFileName(), QStringLiteral("Untitled 3"));
+        QCOMPARE(doc->ShortFileName(), QStringLiteral("Untitled 3"));
+        QCOMPARE(f.mainWindow->tabStrip1->tabText(0), QStringLiteral("Untitled 3"));
+        QCOMPARE(doc->SourceForm()->windowTitle(), QStringLiteral("Untitled 3"));
+        QCOMPARE(doc->SourceForm()->subWindow()->windowTitle(), QStringLiteral("Untitled 3"));
+        QCOMPARE(doc->SourceRTB()->toPlainText(), QStringLiteral("<p>old</p>\n"));
+    }
+
+    void openTitled_setsNamesTabAndCaption()
+    {
+        QDir(f.dir().path()).mkdir("site");
+        const QString path = f.write("site/index.html", kPage);
+        CDocument *doc = f.open(path);
+        QVERIFY(doc);
+        QVERIFY(!doc->IsUntitled());
+        QCOMPARE(doc->LongFileName(), path);
+        QCOMPARE(doc->ShortFileName(), QStringLiteral("index.html"));
+        QCOMPARE(doc->URLForDocument(), path);
+        QCOMPARE(f.mainWindow->tabStrip1->tabText(0), QStringLiteral("index.html"));
+        QCOMPARE(doc->SourceForm()->subWindow()->windowTitle(), path);
+        QCOMPARE(f.mainWindow->area->activeSubWindow(), doc->SourceForm()->subWindow());
+        QCOMPARE(f.mainWindow->tabStrip1->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), doc->SourceRTB());
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: Yes"));
+        // Opening starts no browser.
+        QVERIFY(!doc->PreviewWB());
+    }
+
+    void untitledSaveWithoutName_isRefused()
+    {
+        QVERIFY(QDir::setCurrent(f.dir().path()));
+        CDocument *doc = f.open(f.write("t.tpl", kPage), true);
+        QVERIFY(doc);
+        typeInto(doc->SourceRTB(), "x");
+        QVERIFY(!doc->SaveDoc());
+        QVERIFY(!doc->SaveDoc(doc->LongFileName()));
+        QVERIFY(!QFile::exists(f.dir().filePath("Untitled 1")));
+        QVERIFY(!doc->IsSaved());
+        QVERIFY(doc->IsUntitled());
+    }
+
+    // ---- Keys ----
+
+    void uniqueIds_neverRepeat()
+    {
+        QCOMPARE(f.mainWindow->count, 0);
+        QPointer<CDocument> first = f.open(f.write("a.html", "a"));
+        QVERIFY(first);
+        QCOMPARE(first->StrUniqueID(), QStringLiteral("TABID0"));
+        QCOMPARE(f.mainWindow->count, 1);
+        first->CloseDoc();
+        f.settle();
+        QVERIFY(first.isNull());
+
+        CDocument *second = f.open(f.write("b.html", "b"));
+        CDocument *third = f.open(f.write("c.html", "c"));
+        QCOMPARE(second->StrUniqueID(), QStringLiteral("TABID1"));
+        QCOMPARE(third->StrUniqueID(), QStringLiteral("TABID2"));
+        QCOMPARE(f.mainWindow->count, 3);
+        QCOMPARE(f.mainWindow->tabStrip1->count(), 2);
+        const QList<CDocument *> docs = {second, third};
+        for (int i = 0; i < docs.size(); ++i) {
+            QCOMPARE(f.mainWindow->tabStrip1->tabData(i).toString(), docs.at(i)->StrUniqueID());
+            QCOMPARE(f.manager->MyDocuments().Item(docs.at(i)->StrUniqueID()), docs.at(i));
+        }
+        QCOMPARE(f.manager->MyDocuments().items(), docs);
+    }
+
+    // The first tab is announced once it carries its key and its document
+    // is registered, so whoever looks the document up finds it.
+    void firstTab_announcedWhenRegistered()
+    {
+        QStringList seen;
+        QTabBar *strip = f.mainWindow->tabStrip1;
+        const QMetaObject::Connection listener = connect(strip, &QTabBar::currentChanged, this, [&](int index) {
+            const QString key = strip->tabData(index).toString();
+            seen << (f.manager->MyDocuments().Contains(key) ? key : QStringLiteral("<unknown>"));
+        });
+        f.open(f.write("a.html", "a"));
+        disconnect(listener);
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(!seen.contains(QStringLiteral("<unknown>")));
+        QCOMPARE(seen.first(), QStringLiteral("TABID0"));
+    }
+
+    // ---- Edit, save, save as ----
+
+    void editSaveSaveAs()
+    {
+        const QString path = f.write("page.html", kPage);
+        CDocument *doc = f.open(path);
+        moveCaret(doc->SourceRTB(), 0);
+        typeInto(doc->SourceRTB(), "NEW");
+        QVERIFY(!doc->IsSaved());
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No"));
+        QCOMPARE(f.read(path), kPage);
+
+        QVERIFY(doc->SaveDoc());
+        QVERIFY(doc->IsSaved());
+        QCOMPARE(f.read(path), QByteArray("NEW") + kPage);
+
+        typeInto(doc->SourceRTB(), "2");
+        const QString other = f.dir().filePath("other.html");
+        f.mainWindow->setStatusPanel(1, QStringLiteral("File Saved: No"));
+        QVERIFY(doc->SaveDocAs(other));
+        QCOMPARE(f.read(other), QByteArray("NEW2") + kPage);
+        QCOMPARE(f.read(path), QByteArray("NEW") + kPage);
+        QCOMPARE(doc->LongFileName(), other);
+        QCOMPARE(doc->ShortFileName(), QStringLiteral("other.html"));
+        QCOMPARE(f.mainWindow->tabStrip1->tabText(0), QStringLiteral("other.html"));
+        QCOMPARE(doc->SourceForm()->subWindow()->windowTitle(), other);
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: Yes"));
+    }
+
+    void saveAs_endsUntitledState()
+    {
+        CDocument *doc = f.open(f.write("t.tpl", kPage), true);
+        typeInto(doc->SourceRTB(), "x");
+        const QString target = f.dir().filePath("named.html");
+        QVERIFY(doc->SaveDocAs(target));
+        QVERIFY(!doc->IsUntitled());
+        QVERIFY(doc->IsSaved());
+        QCOMPARE(doc->LongFileName(), target);
+        // SaveDoc alone never ends the untitled state.
+        CDocument *second = f.open(f.write("t2.tpl", kPage), true);
+        QVERIFY(second->SaveDoc(f.dir().filePath("second.html")));
+        QVERIFY(second->IsUntitled());
+    }
+
+    void failedSave_keepsOldBytesAndState()
+    {
+        const QString path = f.write("page.html", kPage);
+        CDocument *doc = f.open(path);
+        typeInto(doc->SourceRTB(), "a longer text than the limit allows");
+        {
+            FileSizeLimit full(8);
+            QVERIFY(!doc->SaveDoc());
+            QVERIFY(!doc->SaveDocAs(f.dir().filePath("new.html")));
+        }
+        QCOMPARE(f.read(path), kPage);
+        QVERIFY(!doc->IsSaved());
+        QCOMPARE(doc->LongFileName(), path);
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No"));
+        // No temporary file is left beside the target.
+        QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files), QStringList{"page.html"});
+
+        QVERIFY(!doc->SaveDocAs(f.dir().filePath("no such folder/new.html")));
+        QCOMPARE(doc->LongFileName(), path);
+    }
+
+    // ---- Closing and the save question ----
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("answer");       // 0: no question expected
+        QTest::addColumn<QString>("dialog");   // "": no dialog, "<cancel>", or a name under the folder
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("savedTo");  // name whose bytes must be the edited text
+        QTest::addColumn<QString>("failedName");  // name in the save-error box
+
+        const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No), cancel = int(MsgAnswer::Cancel);
+        QTest::newRow("unedited: no question") << false << false << 0 << "" << false << true << "" << "";
+        QTest::newRow("titled, Yes: saved in place") << false << true << yes << "" << false << true << "page.html" << "";
+        QTest::newRow("untitled, Yes: save dialog") << true << true << yes << "saved.html" << false << true
+                                                    << "saved.html" << "";
+        QTest::newRow("No: closed unsaved") << false << true << no << "" << false << true << "" << "";
+        QTest::newRow("Cancel: stays open") << false << true << cancel << "" << false << false << "" << "";
+        QTest::newRow("untitled, dialog cancelled") << true << true << yes << "<cancel>" << false << false << ""
+                                                    << "";
+        QTest::newRow("titled, save fails") << false << true << yes << "" << true << false << "" << "page.html";
+        QTest::newRow("untitled, save into a missing folder")
+            << true << true << yes << "missing/saved.html" << false << false << "" << "missing/saved.html";
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, untitled);
+        QFETCH(bool, edit);
+        QFETCH(int, answer);
+        QFETCH(QString, dialog);
+        QFETCH(bool, diskFull);
+        QFETCH(bool, closed);
+        QFETCH(QString, savedTo);
+        QFETCH(QString, failedName);
+
+        lastDirectory = f.dir().path();
+        SettingsStore::saveSetting("User", "DFilter", "3");
+        const QString path = f.write(untitled ? "t.tpl" : "page.html", kPage);
+        QPointer<CDocument> doc = f.open(path, untitled);
+        QVERIFY(doc);
+        const QString nameBefore = doc->LongFileName();
+        if (edit) {
+            moveCaret(doc->SourceRTB(), 0);
+            typeInto(doc->SourceRTB(), "NEW");
+        }
+        f.mainWindow->calls.clear();
+        if (answer)
+            f.ui().msgAnswers.push_back(MsgAnswer(answer));
+        if (dialog == QLatin1String("<cancel>"))
+            f.ui().cancelFileDialog();
+        else if (!dialog.isEmpty())
+            f.ui().answerFiles({f.dir().filePath(dialog)});
+
+        QMdiSubWindow *sub = doc->SourceForm()->subWindow();
+        {
+            std::unique_ptr<FileSizeLimit> full(diskFull ? new FileSizeLimit(8) : nullptr);
+            sub->close();
+        }
+        f.settle();
+
+        // The question.
+        if (answer) {
+            QVERIFY(!f.ui().messages.isEmpty());
+            const MessageRequest &question = f.ui().messages.first();
+            QCOMPARE(question.icon, MsgIcon::Question);
+            QCOMPARE(question.buttons, MsgButtons::YesNoCancel);
+            QCOMPARE(question.title, QStringLiteral("Tagloom"));
+            QCOMPARE(question.text, QStringLiteral("The text in [") + nameBefore
+                                        + QStringLiteral("] has changed.\r\nDo you want to save the changes?"));
+        } else {
+            QVERIFY(f.ui().messages.isEmpty());
+        }
+        // The save dialog, for an untitled document only.
+        if (dialog.isEmpty()) {
+            QVERIFY(f.ui().fileDialogs.isEmpty());
+        } else {
+            QCOMPARE(f.ui().fileDialogs.size(), 1);
+            const FileDialogRequest &request = f.ui().fileDialogs.first();
+            QCOMPARE(request.kind, FileDialogKind::Save);
+            QCOMPARE(request.title, QStringLiteral("Save HTML file as"));
+            QCOMPARE(request.initDir, f.dir().path());
+            QCOMPARE(request.nameFilters, qtNameFilters(documentFileFilter()));
+            QCOMPARE(request.filterIndex, 3);
+            QVERIFY(request.overwritePrompt);
+        }
+        // The failure box, and nothing else after the question.
+        if (!failedName.isEmpty()) {
+            QCOMPARE(f.ui().messages.size(), 2);
+            const MessageRequest &box = f.ui().messages.at(1);
+            QCOMPARE(box.icon, MsgIcon::Critical);
+            QCOMPARE(box.title, QStringLiteral("File Save Error"));
+            QCOMPARE(box.text, QStringLiteral("An error occured while saving the file [") + f.dir().filePath(failedName)
+                                   + QStringLiteral("]."));
+            QCOMPARE(f.ui().log.mid(f.ui().log.size() - 2), (QStringList{"beep", "msgbox File Save Error"}));
+        } else if (answer) {
+            QCOMPARE(f.ui().messages.size(), 1);
+        }
+
+        QCOMPARE(doc.isNull(), closed);
+        if (!closed) {
+            QCOMPARE(doc->LongFileName(), nameBefore);
+            QVERIFY(!doc->IsSaved());
+            QCOMPARE(f.mainWindow->area->subWindowList().size(), 1);
+            QCOMPARE(f.mainWindow->tabStrip1->count(), 1);
+            QCOMPARE(f.manager->MyDocuments().Count(), 1);
+        } else {
+            QCOMPARE(f.mainWindow->area->subWindowList().size(), 0);
+            QCOMPARE(f.mainWindow->tabStrip1->count(), 0);
+            QCOMPARE(f.manager->MyDocuments().Count(), 0);
+        }
+        if (savedTo.isEmpty()) {
+            QVERIFY(!f.mainWindow->calls.contains(QStringLiteral("updateOpenFileCollection")));
+        } else {
+            QCOMPARE(f.read(f.dir().filePath(savedTo)), QByteArray("NEW") + kPage);
+            QCOMPARE(f.mainWindow->recentCaptions, QStringList{f.dir().filePath(savedTo)});
+        }
+        // The file it was opened from is only written by a save in place.
+        if (savedTo != QLatin1String("page.html"))
+            QCOMPARE(f.read(path), kPage);
+    }
+
+    // With two documents, the question about the one that is not active
+    // brings it forward, so the recent files get its own name.
+    void closeQuestion_recordsTheClosedDocument()
+    {
+        const QString first = f.write("first.html", kPage);
+        CDocument *a = f.open(first);
+        typeInto(a->SourceRTB(), "x");
+        CDocument *b = f.open(f.write("second.html", kPage));
+        QCOMPARE(f.mainWindow->area->activeSubWindow(), b->SourceForm()->subWindow());
+        f.ui().msgAnswers.push_back(MsgAnswer::Yes);
+        a->CloseDoc();
+        f.settle();
+        QCOMPARE(f.mainWindow->recentCaptions, QStringList{first});
+        QCOMPARE(f.manager->MyDocuments().items(), QList<CDocument *>{b});
+    }
+
+    void closeDoc_untitledEditedAsks()
+    {
+        QPointer<CDocument> doc = f.open(f.write("t.tpl", kPage), true);
+        typeInto(doc->SourceRTB(), "x");
+        f.ui().msgAnswers.push_back(MsgAnswer::Cancel);
+        doc->CloseDoc();
+        f.settle();
+        QVERIFY(!doc.isNull());
+        QCOMPARE(f.ui().messages.size(), 1);
+        QCOMPARE(f.ui().messages.first().text,
+                 QStringLiteral("The text in [Untitled 1] has changed.\r\nDo you want to save the changes?"));
+    }
+
+    void lastDocumentClosed_entersNoDocumentState()
+    {
+        QPointer<CDocument> a = f.open(f.write("a.html", "a"));
+        QPointer<CDocument> b = f.open(f.write("b.html", "b"));
+        f.mainWindow->calls.clear();
+        a->CloseDoc();
+        f.settle();
+        QVERIFY(a.isNull());
+        QVERIFY(f.mainWindow->calls.isEmpty());
+        QCOMPARE(f.mainWindow->tabStrip1->count(), 1);
+        QCOMPARE(f.mainWindow->tabStrip1->tabData(0).toString(), b->StrUniqueID());
+
+        b->CloseDoc();
+        f.settle();
+        QVERIFY(b.isNull());
+        QCOMPARE(f.mainWindow->calls, (QStringList{"disableMenuItems", "unloadFixedForms"}));
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No Files Open "));
+        QCOMPARE(f.mainWindow->statusPanel(5), QStringLiteral("Line:"));
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters:"));
+        QCOMPARE(f.mainWindow->tabStrip1->count(), 0);
+        QCOMPARE(f.manager->MyDocuments().Count(), 0);
+        QVERIFY(f.ui().messages.isEmpty());
+    }
+
+    void unload_clearsTheSearchWindowsFile()
+    {
+        auto *find = new NamedForm("find");
+        auto *findReplace = new NamedForm("findReplace");
+        find->loadForm();
+        findReplace->loadForm();
+        find->setProperty("theCurrentFile", "a.html");
+        findReplace->setProperty("theCurrentFile2", "a.html");
+        CDocument *a = f.open(f.write("a.html", "a"));
+        f.open(f.write("b.html", "b"));
+        a->CloseDoc();
+        f.settle();
+        QCOMPARE(find->property("theCurrentFile").toString(), QString());
+        QCOMPARE(findReplace->property("theCurrentFile2").toString(), QString());
+        QVERIFY(f.ui().messages.isEmpty());
+        find->unloadForm();
+        findReplace->unloadForm();
+        f.settle();
+    }
+
+    void unload_withoutSearchWindows()
+    {
+        QVERIFY(!TLForm::loadedForm("find"));
+        CDocument *a = f.open(f.write("a.html", "a"));
+        a->CloseDoc();
+        f.settle();
+        QVERIFY(f.ui().messages.isEmpty());
+        QVERIFY(!TLForm::loadedForm("find"));
+    }
+
+    // ---- The window's load step ----
+
+    void loadStep()
+    {
+        QVERIFY(f.mainWindow->picture2->isHidden());
+        CDocument *doc = f.open(f.write("a.html", "abc"));
+        QVERIFY(!f.mainWindow->picture2->isHidden());
+        QCOMPARE(currentWindow, QStringLiteral("editWindow"));
+        QCOMPARE(f.mainWindow->count, 1);
+        QVERIFY(doc->objTLRichTextBox());
+        QCOMPARE(doc->objTLRichTextBox()->HookedRichTextBox(), doc->SourceRTB());
+        QCOMPARE(doc->ViewMode(), 1);
+    }
+
+    void loadStep_userColours_data()
+    {
+        QTest::addColumn<long>("back");
+        QTest::addColumn<long>("text");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("both set") << 0x00102030L << 0x00A0B0C0L << true;
+        QTest::newRow("text not set") << 0x00102030L << -1L << false;
+        QTest::newRow("back not set") << -1L << 0x00A0B0C0L << false;
+    }
+    void loadStep_userColours()
+    {
+        QFETCH(long, back);
+        QFETCH(long, text);
+        QFETCH(bool, applied);
+        userBackColor = back;
+        userTextColor = text;
+        QPlainTextEdit plain;
+        CDocument *doc = f.open(f.write("a.html", "abc\ndef"));
+        const QPalette palette = doc->SourceRTB()->palette();
+        if (applied) {
+            QCOMPARE(palette.color(QPalette::Base), QColor(0x30, 0x20, 0x10));
+            QCOMPARE(palette.color(QPalette::Text), QColor(0xC0, 0xB0, 0xA0));
+            QCOMPARE(doc->SourceRTB()->textCursor().position(), 0);
+        } else {
+            QCOMPARE(palette.color(QPalette::Base), plain.palette().color(QPalette::Base));
+        }
+        // Colouring is no edit.
+        QVERIFY(doc->IsSaved());
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: Yes"));
+    }
+
+    void keyDown_takesTheUserTextColour()
+    {
+        CDocument *doc = f.open(f.write("a.html", "abc"));
+        userTextColor = 0x000000FF;
+        typeInto(doc->SourceRTB(), "x");
+        QCOMPARE(doc->SourceRTB()->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+        QCOMPARE(doc->SourceRTB()->toPlainText(), QStringLiteral("xabc"));
+    }
+
+    // ---- Views ----
+
+    void changeMode_savedTitledDocumentPreviews()
+    {
+        const QString path = f.write("page.html", "<html><body>hi</body></html>");
+        CDocument *doc = f.open(path);
+        editWindow *window = doc->SourceForm();
+        QVERIFY(isInFront(window, doc->SourceRTB()));
+
+        doc->ChangeMode(2);
+        QCOMPARE(doc->ViewMode(), 2);
+        QWebEngineView *browser = doc->PreviewWB();
+        QVERIFY(browser);
+        QCOMPARE(browser->objectName(), QStringLiteral("WebBrowser1"));
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QCOMPARE(window->StatusBar1->currentMessage(), path);
+        QVERIFY(isInFront(window, browser));
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(loaded.first().first().toBool(), true);
+
+        // The browser leaves room for the status bar below it.
+        const int statusHeight = window->StatusBar1->sizeHint().height();
+        QCOMPARE(browser->geometry(), QRect(0, 0, window->width(), window->height() - statusHeight));
+        QCOMPARE(window->StatusBar1->geometry(),
+                 QRect(0, window->height() - statusHeight, window->width(), statusHeight));
+        QCOMPARE(window->childAt(QPoint(window->width() / 2, window->height() - statusHeight / 2)),
+                 window->StatusBar1);
+
+        doc->ChangeMode(1);
+        QCOMPARE(doc->ViewMode(), 1);
+        QVERIFY(isInFront(window, doc->SourceRTB()));
+        QCOMPARE(doc->PreviewWB(), browser);
+    }
+
+    void changeMode_unsavedOrUntitledStaysInSource_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::newRow("unsaved") << false;
+        QTest::newRow("untitled") << true;
+    }
+    void changeMode_unsavedOrUntitledStaysInSource()
+    {
+        QFETCH(bool, untitled);
+        CDocument *doc = f.open(f.write("page.html", kPage), untitled);
+        if (!untitled)
+            typeInto(doc->SourceRTB(), "x");
+        doc->ChangeMode(2);
+        QCOMPARE(doc->ViewMode(), 2);
+        QVERIFY(!doc->PreviewWB());
+        QVERIFY(isInFront(doc->SourceForm(), doc->SourceRTB()));
+        QVERIFY(doc->SourceForm()->StatusBar1->currentMessage().isEmpty());
+        // In preview mode the document does not take the focus.
+        f.mainWindow->setFocus();
+        doc->SetDocFocus();
+        QVERIFY(QApplication::focusWidget() != doc->SourceRTB());
+    }
+
+    void resize_sourceBoxFillsTheWindow()
+    {
+        CDocument *doc = f.open(f.write("a.html", "a"));
+        doc->SourceForm()->subWindow()->resize(420, 310);
+        QCoreApplication::processEvents();
+        editWindow *window = doc->SourceForm();
+        QCOMPARE(doc->SourceRTB()->geometry(), window->rect());
+    }
+
+    // ---- Tabs and activation ----
+
+    void tabsAndWindowsFollowEachOther()
+    {
+        CDocument *a = f.open(f.write("a.html", "a"));
+        CDocument *b = f.open(f.write("b.html", "b"));
+        QCOMPARE(f.mainWindow->tabStrip1->currentIndex(), 1);
+
+        f.mainWindow->tabStrip1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mainWindow->area->activeSubWindow(), a->SourceForm()->subWindow());
+        QCOMPARE(QApplication::focusWidget(), a->SourceRTB());
+
+        f.mainWindow->area->setActiveSubWindow(b->SourceForm()->subWindow());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mainWindow->tabStrip1->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), b->SourceRTB());
+    }
+
+    // ---- Keys and mouse on the source box ----
+
+    void editKeys_goToTheMainWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("action");  // -1: not taken
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+V paste") << int(Qt::Key_V) << ctrl << 0;
+        QTest::newRow("Ctrl+X cut") << int(Qt::Key_X) << ctrl << 1;
+        QTest::newRow("Ctrl+C copy") << int(Qt::Key_C) << ctrl << 2;
+        QTest::newRow("Ctrl+A select all") << int(Qt::Key_A) << ctrl << 3;
+        QTest::newRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << 4;
+        QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+        QTest::newRow("Ctrl+Alt+C") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::AltModifier) << -1;
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << -1;
+    }
+    void editKeys_goToTheMainWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, action);
+        CDocument *doc = f.open(f.write("a.html", "abc"));
+        typeInto(doc->SourceRTB(), "x");  // something to undo
+        moveCaret(doc->SourceRTB(), 1);
+        f.mainWindow->calls.clear();
+        QTest::keyClick(doc->SourceRTB(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (action >= 0) {
+            QCOMPARE(f.mainWindow->editActions, QList<int>{action});
+            // The box itself did nothing with the key.
+            QCOMPARE(doc->SourceRTB()->toPlainText(), QStringLiteral("xabc"));
+            QVERIFY(!doc->SourceRTB()->textCursor().hasSelection());
+        } else {
+            QVERIFY(f.mainWindow->editActions.isEmpty());
+        }
+    }
+
+    void rightClick_popsUpTheEditorMenu()
+    {
+        CDocument *doc = f.open(f.write("a.html", "abc"));
+        f.mainWindow->calls.clear();
+        QWidget *viewport = doc->SourceRTB()->viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(10, 5));
+        QCOMPARE(f.mainWindow->calls, (QStringList{"checkSelText", "popUpRClickMenu"}));
+        QCOMPARE(f.mainWindow->popUpPositions, QList<QPoint>{viewport->mapToGlobal(QPoint(10, 5))});
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+        QCOMPARE(f.mainWindow->calls.size(), 2);
+    }
+
+    // ---- The main window going away with documents open ----
+
+    void mainWindowTornDown_documentsLeaveQuietly()
+    {
+        QPointer<CDocument> doc = f.open(f.write("a.html", "a"));
+        typeInto(doc->SourceRTB(), "x");
+        f.mainWindow.reset();
+        f.settle();
+        QVERIFY(doc.isNull());
+        QCOMPARE(f.manager->MyDocuments().Count(), 0);
+        QVERIFY(f.ui().messages.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    prepareWebEngineForTests();
+    QApplication app(argc, argv);
+    TestDocument test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_document.moc"

@@ -1,0 +1,493 @@
+#include "CDocument.h"
+#include "CDocumentManager.h"
+#include "Common.h"
+#include "MDIForm1.h"
+#include "ProgramFolder.h"
+#include "ScriptedUi.h"
+#include "SettingsStore.h"
+#include "TLForm.h"
+#include "templateHolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+QStringList tabTexts(const QTabBar *tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_runtime;
+    std::unique_ptr<QTemporaryDir> m_dir;  // program folder, settings and documents
+    std::unique_ptr<ScopedScriptedUi> m_ui;
+    MDIForm1 *w = nullptr;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString templates() const { return m_dir->filePath("Templates/"); }
+    ScriptedUi &ui() { return **m_ui; }
+
+    void start(const QStringList &settings = {})
+    {
+        for (const QString &pair : settings)
+            SettingsStore::saveSetting("User", pair.section('=', 0, 0), pair.section('=', 1));
+        w = new MDIForm1;
+        QVERIFY(w->MDIForm_Load());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ui().clearRecords();
+    }
+
+    CDocument *documentAt(int tab)
+    {
+        return objDocManager->MyDocuments().Item(w->TabStrip1->tabData(tab).toString());
+    }
+
+    QStringList recentCaptions()
+    {
+        QStringList captions;
+        for (int i = 0; i < 5; ++i) {
+            QAction *a = w->action("mnuFile_RecentFiles", i);
+            if (a->isVisible())
+                captions << a->text();
+        }
+        return captions;
+    }
+
+    // Shows the Templates dialog through File > New and lets the driver
+    // work it while it is "modal".
+    void withTemplatesDialog(const std::function<void(templateHolder *)> &driver)
+    {
+        ui().modalDrivers.push_back([driver](QDialog *d) { driver(qobject_cast<templateHolder *>(d)); });
+        w->mnuFile_New_Click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("TAGLOOM_PROGRAM_DIR", m_dir->path().toLocal8Bit());
+        resetProgramFolder();
+        SettingsStore::setFilePath(path("Tagloom.conf"));
+        SettingsStore::saveSetting("User", "LCase", "False");
+        resetProgramWideValues();
+        writeBytes(templates() + "Default Template.tpl", "<HTML>\r\n</HTML>\r\n");
+        writeBytes(templates() + "Blank.tpl", "<P>blank</P>\r\n");
+        m_ui = std::make_unique<ScopedScriptedUi>();
+    }
+
+    void cleanup()
+    {
+        if (w) {
+            // Nothing may ask any more: every document is either saved or dropped.
+            for (int i = 0; i < 20; ++i)
+                ui().msgAnswers.push_back(MsgAnswer::No);
+            w->close();
+            delete w;
+            w = nullptr;
+        }
+        m_ui.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void fileOpenSuccessAndFailure()
+    {
+        start();
+        // A missing file: the box, nothing else.
+        QVERIFY(!w->fileOpen(path("missing.html"), false));
+        QCOMPARE(ui().log, QStringList({"beep", "msgbox File Open Error"}));
+        QCOMPARE(ui().lastMessage().icon, MsgIcon::Exclamation);
+        QCOMPARE(ui().lastMessage().text, "The file " + path("missing.html") + " does not exist.");
+        QVERIFY(w->isEnabled());
+        QCOMPARE(w->documentWindowCount(), 0);
+
+        // A file that cannot be read: no box, the no-document state stays.
+        ui().clearRecords();
+        QVERIFY(!w->fileOpen("/proc/self/mem", false));
+        QVERIFY(ui().messages.isEmpty());
+        QVERIFY(!w->action("mnuWindow")->isVisible());
+        QCOMPARE(w->documentWindowCount(), 0);
+
+        writeBytes(path("a.html"), "<P>a</P>\r\n");
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        w->enableMenuItems();
+        QCOMPARE(w->statusPanel(1), QString("File Saved: Yes"));
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"a.html"}));
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->openFiles().isEmpty());  // fileOpen itself leaves the recent files alone
+
+        // A failure while a document stays open keeps its commands.
+        QVERIFY(!w->fileOpen("/proc/self/mem", false));
+        QCOMPARE(w->documentWindowCount(), 1);
+        QVERIFY(w->action("mnuWindow")->isVisible());
+        QVERIFY(w->action("mnuFile_Save")->isEnabled());
+    }
+
+    void openDialogOpensEveryChosenFileInOrder()
+    {
+        start({"DFilter=3"});
+        for (const char *name : {"one.html", "two.htm", "three.txt"})
+            writeBytes(path(QString("docs/") + name), "x\r\n");
+        ui().answerFiles({path("docs/one.html"), path("docs/two.htm"), path("docs/three.txt")});
+        w->action("mnuFile_Open")->trigger();
+
+        const FileDialogRequest &asked = ui().fileDialogs.first();
+        QCOMPARE(asked.title, QString("Open HTML file (multiple selections allowed)"));
+        QVERIFY(asked.multiSelect);
+        QCOMPARE(asked.filterIndex, 3);
+        QCOMPARE(asked.initDir, programFolder());
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"one.html", "two.htm", "three.txt"}));
+        QCOMPARE(w->openFiles(), QStringList({path("docs/one.html"), path("docs/two.htm"), path("docs/three.txt")}));
+        QCOMPARE(lastDirectory, path("docs"));
+        QCOMPARE(SettingsStore::getSetting("Recent_Files", "file3"), path("docs/three.txt"));
+        QVERIFY(w->action("mnuWindow")->isVisible());
+
+        // Cancelling the dialog does nothing at all.
+        ui().clearRecords();
+        w->action("mnuFile_Open")->trigger();
+        QCOMPARE(ui().log, QStringList({"file Open HTML file (multiple selections allowed)"}));
+        QCOMPARE(w->documentWindowCount(), 3);
+    }
+
+    void openWhilePreviewingStartsInSource()
+    {
+        start();
+        writeBytes(path("a.html"), "a");
+        writeBytes(path("b.html"), "b");
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        w->enableMenuItems();
+        w->ControlFunctionForMode(2);
+        QVERIFY(!w->action("mnuFile_Save")->isEnabled());
+        QVERIFY(w->fileOpen(path("b.html"), false));
+        QVERIFY(w->action("mnuFile_Save")->isEnabled());
+        QVERIFY(w->action("mnuView_Source")->isChecked());
+        QVERIFY(w->action("mnuEdit")->isVisible());
+    }
+
+    void untitledNumbering()
+    {
+        start({"newFile=True"});
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Untitled 1"}));
+        QCOMPARE(w->UntitledCount, qint16(2));
+        for (int i = 0; i < 2; ++i)
+            withTemplatesDialog([](templateHolder *t) {
+                QVERIFY(t);
+                QCOMPARE(t->windowTitle(), QString("Templates"));
+                t->lbxTemplates->setCurrentRow(1);  // "Default Template" after "Blank"
+                t->cmdOpen->click();
+            });
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Untitled 1", "Untitled 2", "Untitled 3"}));
+        QCOMPARE(w->UntitledCount, qint16(4));
+        QCOMPARE(w->activeSourceBox()->toPlainText(), QString("<HTML>\n</HTML>\n"));
+        QVERIFY(w->openFiles().isEmpty());
+    }
+
+    void newWithoutTemplates()
+    {
+        QDir(templates()).removeRecursively();
+        start();
+        w->action("mnuFile_New")->trigger();
+        QCOMPARE(ui().log, QStringList({"beep", "msgbox Template directory missing or empty"}));
+        QCOMPARE(ui().lastMessage().icon, MsgIcon::Critical);
+        QCOMPARE(ui().lastMessage().text,
+                 QString("The template directory does not exist or is empty.\r\n\r\nTo correct this problem ensure "
+                         "that a subdirectory called Templates exists underneath the Tagloom program directory.  Copy "
+                         "an html file into the new directory and rename it Default Template.tpl.\r\n\r\n"
+                         "Re-installing Tagloom will also correct this problem"));
+        QVERIFY(ui().modalShown.isEmpty());
+    }
+
+    void saveAndSaveAs()
+    {
+        start();
+        writeBytes(path("a.html"), "old\r\n");
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        w->enableMenuItems();
+        w->activeSourceBox()->setPlainText("new\nline");
+        QCOMPARE(w->statusPanel(1), QString("File Saved: No"));
+        w->saveFile(w->currentDocument());
+        QCOMPARE(w->statusPanel(1), QString("File Saved: Yes:"));
+        w->activeSourceBox()->setPlainText("new\nline");
+        w->action("mnuFile_Save")->trigger();
+        QCOMPARE(readBytes(path("a.html")), QByteArray("new\r\nline"));
+        QVERIFY(w->openFiles().isEmpty());
+
+        // Save As: a new name, the recent files learn it.
+        ui().answerFiles({path("b.html")});
+        w->action("mnuFile_SaveAs")->trigger();
+        QCOMPARE(ui().fileDialogs.last().title, QString("Save HTML file as"));
+        QVERIFY(ui().fileDialogs.last().overwritePrompt);
+        QCOMPARE(readBytes(path("b.html")), QByteArray("new\r\nline"));
+        QCOMPARE(w->openFiles(), QStringList({path("b.html")}));
+        QCOMPARE(lastDirectory, m_dir->path());
+
+        // A Save As that fails: the old file is whole, the box names the path.
+        ui().clearRecords();
+        ui().answerFiles({path("gone/c.html")});
+        w->action("mnuFile_SaveAs")->trigger();
+        QCOMPARE(ui().log, QStringList({"file Save HTML file as", "beep", "msgbox File Save Error"}));
+        QCOMPARE(ui().lastMessage().text, "An error occured while saving the file [" + path("gone/c.html") + "].");
+        QCOMPARE(w->openFiles(), QStringList({path("b.html")}));
+    }
+
+    void saveOnUntitledAsksForAName()
+    {
+        start({"newFile=True"});
+        w->activeSourceBox()->setPlainText("fresh");
+        ui().answerFiles({path("named.html")});
+        w->action("mnuFile_Save")->trigger();
+        QCOMPARE(ui().fileDialogs.size(), 1);
+        QCOMPARE(readBytes(path("named.html")), QByteArray("fresh"));
+        QCOMPARE(recentCaptions().first(), path("named.html"));
+        QVERIFY(!QFile::exists(path("Untitled 1")));
+    }
+
+    void saveAll()
+    {
+        start({"newFile=True"});
+        w->activeSourceBox()->setPlainText("untitled text");
+        writeBytes(path("t.html"), "t");
+        QVERIFY(w->fileOpen(path("t.html"), false));
+        w->activeSourceBox()->setPlainText("titled text");
+        ui().answerFiles({path("u.html")});
+        w->action("mnuFile_SaveAll")->trigger();
+        QCOMPARE(ui().fileDialogs.size(), 1);
+        QCOMPARE(readBytes(path("u.html")), QByteArray("untitled text"));
+        QCOMPARE(readBytes(path("t.html")), QByteArray("titled text"));
+        QVERIFY(ui().messages.isEmpty());
+        QCOMPARE(w->openFiles(), QStringList({path("u.html")}));
+    }
+
+    void saveAllTellsEveryFailure()
+    {
+        start();
+        writeBytes(path("sub/f.html"), "f");
+        QVERIFY(w->fileOpen(path("sub/f.html"), false));
+        w->activeSourceBox()->setPlainText("lost?");
+        QVERIFY(QDir(path("sub")).removeRecursively());  // its folder is gone: the save fails
+        withTemplatesDialog([](templateHolder *t) { t->cmdOpen->click(); });  // an untitled one after it
+        w->activeSourceBox()->setPlainText("untitled");
+
+        // The untitled document's dialog is cancelled: the failure before it is still told.
+        w->action("mnuFile_SaveAll")->trigger();
+        QCOMPARE(ui().log.mid(ui().log.size() - 3),
+                 QStringList({"file Save HTML file as", "beep", "msgbox file save error"}));
+        QCOMPARE(ui().lastMessage().text,
+                 QString("An error occurred while saving one or more files.  Verify the files before closing."));
+
+        // A failed save of an untitled document leaves the recent files alone.
+        ui().clearRecords();
+        QVERIFY(QDir().mkpath(path("sub")));
+        ui().answerFiles({path("nowhere/u.html")});
+        w->action("mnuFile_SaveAll")->trigger();
+        QCOMPARE(ui().messages.size(), 1);
+        QCOMPARE(ui().lastMessage().title, QString("file save error"));
+        QVERIFY(w->openFiles().isEmpty());
+        QCOMPARE(readBytes(path("sub/f.html")), QByteArray("lost?"));
+    }
+
+    void recentFiles()
+    {
+        start();
+        QVERIFY(!w->action("mnuFile_Line2")->isVisible());
+        QStringList paths;
+        for (int i = 1; i <= 6; ++i)
+            paths << path(QString("r%1.html").arg(i));
+        for (int i = 0; i < 5; ++i)
+            w->addOpenFile(paths[i]);
+        w->recentFileMenu();
+        QCOMPARE(recentCaptions(), QStringList({paths[4], paths[3], paths[2], paths[1], paths[0]}));
+        w->addOpenFile(paths[2]);  // already there: not moved
+        QCOMPARE(w->openFiles(), paths.mid(0, 5));
+        w->addOpenFile(path("R1.html"));  // another file here, letter case counts
+        QCOMPARE(w->openFiles(), QStringList({paths[1], paths[2], paths[3], paths[4], path("R1.html")}));
+        w->addOpenFile(paths[5]);  // a sixth: the oldest goes
+        QCOMPARE(w->openFiles(), QStringList({paths[2], paths[3], paths[4], path("R1.html"), paths[5]}));
+        QCOMPARE(SettingsStore::getSetting("Recent_Files", "file5"), paths[5]);
+        w->addOpenFile("Untitled 3");  // no path: not a recent file
+        QCOMPARE(w->openFiles().last(), paths[5]);
+
+        // A deleted recent file: the box, and it stays listed.
+        w->recentFileMenu();
+        ui().clearRecords();
+        w->action("mnuFile_RecentFiles", 0)->trigger();
+        QCOMPARE(ui().lastMessage().text, "The file " + paths[5] + " does not exist.");
+        QCOMPARE(ui().lastMessage().title, QString("File Open Error"));
+        QCOMPARE(w->openFiles().last(), paths[5]);
+
+        writeBytes(paths[5], "six");
+        w->action("mnuFile_RecentFiles", 0)->trigger();
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"r6.html"}));
+        QVERIFY(w->action("mnuWindow")->isVisible());
+        QCOMPARE(w->openFiles().last(), paths[5]);
+    }
+
+    void recentFilesReloadFromTheStore()
+    {
+        const QString amp = path("a&b.html");
+        for (int i = 1; i <= 7; ++i)
+            SettingsStore::saveSetting("Recent_Files", QString("file%1").arg(i), i == 3 ? QString() : path(QString("s%1").arg(i)));
+        SettingsStore::saveSetting("Recent_Files", "file8", amp);
+        start();
+        QCOMPARE(w->openFiles(),
+                 QStringList({path("s4"), path("s5"), path("s6"), path("s7"), amp}));
+        QCOMPARE(recentCaptions().first(), QString(amp).replace("&", "&&"));
+        QCOMPARE(w->action("mnuFile_RecentFiles", 0)->data().toString(), amp);
+        QVERIFY(w->action("mnuFile_Line2")->isVisible());
+    }
+
+    void createTemplate()
+    {
+        start();
+        writeBytes(path("page.html"), "<P>page</P>\n<P>two</P>");
+        QVERIFY(w->fileOpen(path("page.html"), false));
+        w->enableMenuItems();
+
+        ui().inputAnswers.push_back(QString("My page.v2"));
+        w->action("mnuTools_CreateTemplate")->trigger();
+        QCOMPARE(ui().inputPrompts.first(),
+                 QString("Enter a descriptive name for the template.\r\n\r\nNote: This name must also be a valid filename."));
+        QCOMPARE(readBytes(templates() + "My page.v2.tpl"), QByteArray("<P>page</P>\r\n<P>two</P>\r\n"));
+        QCOMPARE(ui().log.mid(1), QStringList({"beep", "msgbox Template added"}));
+        QCOMPARE(ui().lastMessage().text, QString("Template add complete!"));
+
+        // An existing name: told, then asked again (here: cancelled).
+        ui().clearRecords();
+        ui().inputAnswers.push_back(QString("Blank"));
+        ui().inputAnswers.push_back(std::nullopt);
+        w->action("mnuTools_CreateTemplate")->trigger();
+        QCOMPARE(ui().log, QStringList({"input Create Template.", "beep", "msgbox Template file already exists.",
+                                        "input Create Template."}));
+        QCOMPARE(ui().messages.first().icon, MsgIcon::Question);
+        QCOMPARE(readBytes(templates() + "Blank.tpl"), QByteArray("<P>blank</P>\r\n"));
+
+        // An illegal name: the file-name box, nothing written.
+        ui().clearRecords();
+        ui().inputAnswers.push_back(QString("what?"));
+        w->action("mnuTools_CreateTemplate")->trigger();
+        QCOMPARE(ui().lastMessage().title, QString("Illegal filename"));
+        QCOMPARE(QDir(templates()).entryList(QDir::Files).size(), 3);
+        ui().inputAnswers.push_back(QString(".."));
+        w->action("mnuTools_CreateTemplate")->trigger();
+        QCOMPARE(QDir(templates()).entryList(QDir::Files).size(), 3);
+    }
+
+    void templatesDialog()
+    {
+        start();
+        // Edit opens the template file itself, titled, and it joins the recent files.
+        withTemplatesDialog([](templateHolder *t) {
+            QCOMPARE(t->lbxTemplates->count(), 2);
+            QCOMPARE(t->lbxTemplates->currentRow(), 0);
+            t->cmdEdit->click();
+        });
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Blank.tpl"}));
+        QCOMPARE(w->openFiles(), QStringList({templates() + "Blank.tpl"}));
+        QCOMPARE(w->UntitledCount, qint16(1));
+
+        withTemplatesDialog([this](templateHolder *t) {
+            QListWidgetItem *blank = t->lbxTemplates->item(0);
+            QListWidgetItem *def = t->lbxTemplates->item(1);
+            auto rename = [&](QListWidgetItem *item, const QString &to) {
+                t->lbxTemplates->setCurrentItem(item);
+                item->setText(to);
+            };
+            rename(blank, "a.b");
+            QCOMPARE(blank->text(), QString("Blank"));
+            QCOMPARE(ui().lastMessage().text, QString("A template name cannot contain a period(.)."));
+            rename(blank, "a:b");
+            QCOMPARE(blank->text(), QString("Blank"));
+            QCOMPARE(ui().lastMessage().title, QString("Illegal filename"));
+            rename(blank, "Default Template");  // onto an existing template: refused
+            QCOMPARE(blank->text(), QString("Blank"));
+            QCOMPARE(ui().lastMessage().title, QString("Application Error"));
+            QCOMPARE(readBytes(templates() + "Default Template.tpl"), QByteArray("<HTML>\r\n</HTML>\r\n"));
+            rename(def, "Other");  // start-up needs it
+            QCOMPARE(def->text(), QString("Default Template"));
+            QVERIFY(QFile::exists(templates() + "Default Template.tpl"));
+            rename(blank, "");
+            QCOMPARE(blank->text(), QString("Blank"));
+            rename(blank, "Plain");
+            QCOMPARE(blank->text(), QString("Plain"));
+            QVERIFY(QFile::exists(templates() + "Plain.tpl"));
+            QVERIFY(!QFile::exists(templates() + "Blank.tpl"));
+
+            // Delete: the default template is refused; No keeps; Yes deletes.
+            ui().clearRecords();
+            t->lbxTemplates->setCurrentItem(def);
+            t->cmdDelete->click();
+            QCOMPARE(ui().log, QStringList({"beep", "msgbox Template deletion error"}));
+            QCOMPARE(ui().lastMessage().text, QString("You can not delete the default template.\r\nYou can open and "
+                                                      "modify the default template with the editor."));
+            t->lbxTemplates->setCurrentItem(blank);
+            ui().msgAnswers.push_back(MsgAnswer::No);
+            t->cmdDelete->click();
+            QCOMPARE(ui().lastMessage().text, QString("Delete [Plain.tpl] template?"));
+            QCOMPARE(ui().lastMessage().buttons, MsgButtons::YesNo);
+            QCOMPARE(ui().lastMessage().defaultButton, 2);
+            QVERIFY(QFile::exists(templates() + "Plain.tpl"));
+            ui().msgAnswers.push_back(MsgAnswer::Yes);
+            t->cmdDelete->click();
+            QVERIFY(!QFile::exists(templates() + "Plain.tpl"));
+            QCOMPARE(t->lbxTemplates->count(), 1);
+            t->cmdClose->click();
+        });
+        QVERIFY(!TLForm::loadedForm("templateHolder"));
+    }
+
+    void closeAllKeepsACancelledOne()
+    {
+        start();
+        for (const char *name : {"x.html", "y.html", "z.html"})
+            writeBytes(path(name), "q");
+        for (const char *name : {"x.html", "y.html", "z.html"})
+            QVERIFY(w->fileOpen(path(name), false));
+        w->enableMenuItems();
+        documentAt(1)->SourceRTB()->setPlainText("changed");
+        ui().msgAnswers.push_back(MsgAnswer::Cancel);
+        w->action("mnuFile_CloseAll")->trigger();
+        QTRY_COMPARE(w->documentWindowCount(), 1);
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"y.html"}));
+        QVERIFY(w->action("mnuWindow")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "test_file_commands.moc"
