@@ -4,10 +4,7 @@
 #include "Common.h"
 #include "CommonPaths.h"
 #include "ErrorReport.h"
-#if __has_include("HtmlHelp.h")
 #include "HtmlHelp.h"
-#define TMP_HAVE_HELP 1
-#endif
 #include "MDIForm1.h"
 #include "MainWindowLink.h"
 #include "ProgramFolder.h"
@@ -259,9 +256,7 @@ void templateHolder::lbxTemplates_AfterLabelEdit(QListWidgetItem *item)
 
 void templateHolder::cmdHelp_Click()
 {
-#ifdef TMP_HAVE_HELP
     showHelpTopic(this, QStringLiteral("38.html"));
-#endif
 }
 
 void templateHolder::addTpl(const QString &newTPLName)

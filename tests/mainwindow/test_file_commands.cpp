@@ -1,5 +1,6 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
+#include "HelpWindow.h"
 #include "Common.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
@@ -456,6 +457,12 @@ private slots:
             QCOMPARE(ui().log, QStringList({"beep", "msgbox Template deletion error"}));
             QCOMPARE(ui().lastMessage().text, QString("You can not delete the default template.\r\nYou can open and "
                                                       "modify the default template with the editor."));
+            QString asked;
+            setHelpViewerHook([&](QWidget *, const QString &page) { asked = page; });
+            t->cmdHelp->click();
+            setHelpViewerHook(nullptr);
+            QCOMPARE(asked, programFolder() + "/HTML Help/Tagloom HTML Help.chm::/38.html");
+
             t->lbxTemplates->setCurrentItem(blank);
             ui().msgAnswers.push_back(MsgAnswer::No);
             t->cmdDelete->click();
