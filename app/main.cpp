@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -44,6 +45,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QApplication::setOrganizationName(QStringLiteral("Tagloom"));
     QApplication::setDesktopFileName(QStringLiteral("tagloom"));
+    // Outside a desktop session Qt finds no icon theme: use the one the
+    // set-up installs.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
 
     MDIForm1 window;
     if (!window.MDIForm_Load())

@@ -291,8 +291,12 @@ void CDocument::showWindow()
             });
     // A new child window takes three quarters of the document area, as
     // the platform's default child windows do.
-    const QSize areaSize = mainWindow->mdiArea()->viewport()->size();
-    if (!areaSize.isEmpty())
+    // Before the main window is first shown its area has no size yet: take
+    // the main window's own.
+    QSize areaSize = mainWindow->mdiArea()->viewport()->size();
+    if (!mainWindow->mdiArea()->isVisible() || areaSize.width() < 100 || areaSize.height() < 100)
+        areaSize = mainWindow->widget()->size() - QSize(240, 180);
+    if (areaSize.width() >= 100 && areaSize.height() >= 100)
         sub->resize(areaSize * 3 / 4);
     layOutWindow();
     sub->show();

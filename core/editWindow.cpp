@@ -1,5 +1,6 @@
 #include "editWindow.h"
 
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -46,7 +47,10 @@ QWebEngineView *editWindow::createWebBrowser1()
 
 QMdiSubWindow *editWindow::placeIn(QMdiArea *area)
 {
-    if (!m_subWindow)
+    if (!m_subWindow) {
         m_subWindow = area->addSubWindow(this);
+        m_subWindow->setWindowIcon(QIcon::fromTheme(QStringLiteral("text-html"),
+                                                    QIcon::fromTheme(QStringLiteral("text-x-generic"))));
+    }
     return m_subWindow;
 }

@@ -159,6 +159,22 @@ void MDIForm1::connectCommands()
     };
     for (const auto &command : fileCommands)
         on(command.item, command.handler);
+
+    const struct {
+        const char *item;
+        void (MDIForm1::*handler)();
+    } editCommands[] = {
+        {"mnuEdit_Copy", &MDIForm1::mnuEdit_Copy_Click},       {"mnuRClick_Copy", &MDIForm1::mnuEdit_Copy_Click},
+        {"Toolbar1.Copy", &MDIForm1::mnuEdit_Copy_Click},      {"mnuEdit_Cut", &MDIForm1::mnuEdit_Cut_Click},
+        {"mnuRClick_Cut", &MDIForm1::mnuEdit_Cut_Click},       {"Toolbar1.Cut", &MDIForm1::mnuEdit_Cut_Click},
+        {"mnuEdit_Paste", &MDIForm1::mnuEdit_Paste_Click},     {"mnuRClick_Paste", &MDIForm1::mnuEdit_Paste_Click},
+        {"Toolbar1.Paste", &MDIForm1::mnuEdit_Paste_Click},    {"mnuEdit_SelectAll", &MDIForm1::mnuEdit_SelectAll_Click},
+        {"mnuRClick_SelectAll", &MDIForm1::mnuEdit_SelectAll_Click}, {"mnuEdit_Undo", &MDIForm1::mnuEdit_Undo_Click},
+        {"Toolbar1.Undo", &MDIForm1::mnuEdit_Undo_Click},      {"mnuEdit_Delete", &MDIForm1::mnuEdit_Delete_Click},
+        {"Toolbar1.Delete", &MDIForm1::mnuEdit_Delete_Click},
+    };
+    for (const auto &command : editCommands)
+        on(command.item, command.handler);
     for (int i = 0; i < 5; ++i)
         connect(action(QStringLiteral("mnuFile_RecentFiles"), i), &QAction::triggered, this,
                 [this, i] { guard([this, i] { mnuFile_RecentFiles_Click(i); }); });

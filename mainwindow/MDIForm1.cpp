@@ -404,11 +404,6 @@ QString MDIForm1::statusPanel(int panel)
     return (panel >= 1 && panel <= 6) ? StatusPanels[panel - 1]->text() : QString();
 }
 
-void MDIForm1::Edit_Action(int action)
-{
-    Q_UNUSED(action);
-}
-
 void MDIForm1::MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
 {
     if (button == Qt::RightButton)

@@ -133,6 +133,12 @@ public slots:
     void mnuFile_Exit_Click();
     void mnuFile_RecentFiles_Click(int index);
     void mnuTools_CreateTemplate_Click();
+    void mnuEdit_Copy_Click();
+    void mnuEdit_Cut_Click();
+    void mnuEdit_Paste_Click();
+    void mnuEdit_SelectAll_Click();
+    void mnuEdit_Undo_Click();
+    void mnuEdit_Delete_Click();
     void mnuPreview_AlignLeft_Click();
     void mnuPreview_AlignRight_Click();
     void mnuPreview_Close_Click();

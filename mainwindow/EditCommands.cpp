@@ -1,0 +1,76 @@
+// The clipboard and selection commands of the Edit menu, and Edit_Action,
+// through which a document hands its Ctrl key combinations to them.
+
+#include "MDIForm1.h"
+
+#include "RuntimeError.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+QPlainTextEdit *sourceBox(MDIForm1 *form)
+{
+    QPlainTextEdit *box = form->activeSourceBox();
+    if (!box)
+        throw objectNotSet();
+    return box;
+}
+
+template <typename Op>
+void withFocus(MDIForm1 *form, Op op)
+{
+    QPlainTextEdit *box = sourceBox(form);
+    box->setFocus();
+    op(box);
+    box->setFocus();
+}
+
+} // namespace
+
+void MDIForm1::mnuEdit_Copy_Click()
+{
+    withFocus(this, [](QPlainTextEdit *box) { box->copy(); });
+}
+
+void MDIForm1::mnuEdit_Cut_Click()
+{
+    withFocus(this, [](QPlainTextEdit *box) { box->cut(); });
+}
+
+void MDIForm1::mnuEdit_Paste_Click()
+{
+    withFocus(this, [](QPlainTextEdit *box) { box->paste(); });
+}
+
+void MDIForm1::mnuEdit_SelectAll_Click()
+{
+    withFocus(this, [](QPlainTextEdit *box) { box->selectAll(); });
+}
+
+void MDIForm1::mnuEdit_Undo_Click()
+{
+    QPlainTextEdit *box = sourceBox(this);
+    box->undo();
+    box->setFocus();
+}
+
+void MDIForm1::mnuEdit_Delete_Click()
+{
+    // The selection goes; the clipboard stays as it was.
+    QPlainTextEdit *box = sourceBox(this);
+    box->textCursor().removeSelectedText();
+    box->setFocus();
+}
+
+void MDIForm1::Edit_Action(int eAction)
+{
+    switch (eAction) {
+    case 0: mnuEdit_Paste_Click(); break;
+    case 1: mnuEdit_Cut_Click(); break;
+    case 2: mnuEdit_Copy_Click(); break;
+    case 3: mnuEdit_SelectAll_Click(); break;
+    case 4: mnuEdit_Undo_Click(); break;
+    default: break;
+    }
+}
