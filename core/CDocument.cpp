@@ -428,15 +428,9 @@ void CDocument::mvarSourceForm_QueryUnload(bool &cancel)
 
     QString target = m_longFileName;
     if (m_isUntitled) {
-        CommonDialog &dialog = mdiForm().commonDialog();
-        dialog.InitDir = lastDirectory;
-        dialog.DialogTitle = QStringLiteral("Save HTML file as");
-        dialog.CancelError = true;
-        dialog.Filter = documentFileFilter();
-        dialog.FilterIndex = documentFilterIndex();
-        dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn;
-        dialog.ShowSave();  // a cancelled dialog throws: the window stays open
-        target = dialog.FileName;
+        // A cancelled dialog throws: the window stays open.
+        target = showDocumentSaveDialog(mdiForm().commonDialog(), CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly
+                                                                      | CdlFlags::NoReadOnlyReturn);
     }
     // The name changes only with a save that succeeded, and only a saved
     // file goes into the recent files.

@@ -1,4 +1,6 @@
 #include "DocumentFilter.h"
+#include "Common.h"
+#include "CommonDialog.h"
 #include "SettingsStore.h"
 
 QString documentFileFilter()
@@ -17,4 +19,16 @@ QString documentFileFilter()
 int documentFilterIndex()
 {
     return int(SettingsStore::getLongSetting(QStringLiteral("User"), QStringLiteral("DFilter"), 0, 0, 7)) + 1;
+}
+
+QString showDocumentSaveDialog(CommonDialog &dialog, long flags)
+{
+    dialog.InitDir = lastDirectory;
+    dialog.DialogTitle = QStringLiteral("Save HTML file as");
+    dialog.CancelError = true;
+    dialog.Filter = documentFileFilter();
+    dialog.FilterIndex = documentFilterIndex();
+    dialog.Flags = flags;
+    dialog.ShowSave();
+    return dialog.FileName;
 }

@@ -4,9 +4,16 @@
 
 #include <QString>
 
+class CommonDialog;
+
 // "All Files (*.*)|*.*|...": eight description and pattern pairs.
 QString documentFileFilter();
 
 // The 1-based entry offered first: setting User/DFilter ("0" to "7") plus 1.
 // A value that is missing, not a number or out of range reads as "0".
 int documentFilterIndex();
+
+// Shows the "Save HTML file as" dialog for a document on the common dialog:
+// first folder lastDirectory, the document filter at its first entry, the
+// flags given, the cancel error on. Returns the chosen path.
+QString showDocumentSaveDialog(CommonDialog &dialog, long flags);

@@ -133,15 +133,9 @@ void MDIForm1::fileSaveAs(CDocument *theDoc, const QString &theFileName)
 
 QString MDIForm1::askSaveAsName()
 {
-    CommonD1.InitDir = lastDirectory;
-    CommonD1.DialogTitle = QStringLiteral("Save HTML file as");
-    CommonD1.CancelError = true;
-    CommonD1.Filter = documentFileFilter();
-    CommonD1.FilterIndex = documentFilterIndex();
-    CommonD1.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn;
     CommonD1.owner = this;
-    CommonD1.ShowSave();
-    const QString chosen = CommonD1.FileName;
+    const QString chosen = showDocumentSaveDialog(
+        CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn);
     if (!chosen.isEmpty())
         lastDirectory = folderOf(chosen);
     return chosen;
@@ -257,15 +251,9 @@ void MDIForm1::mnuFile_SaveAll_Click()
         const QList<CDocument *> documents = objDocManager ? objDocManager->MyDocuments().items() : QList<CDocument *>();
         for (CDocument *document : documents) {
             if (document->IsUntitled()) {
-                CommonD1.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly;
-                CommonD1.InitDir = lastDirectory;
-                CommonD1.DialogTitle = QStringLiteral("Save HTML file as");
-                CommonD1.CancelError = true;
-                CommonD1.Filter = documentFileFilter();
-                CommonD1.FilterIndex = documentFilterIndex();
                 CommonD1.owner = this;
-                CommonD1.ShowSave();
-                const QString chosen = CommonD1.FileName;
+                const QString chosen =
+                    showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly);
                 lastDirectory = folderOf(chosen);
                 if (document->SaveDocAs(chosen)) {
                     // Only a path that was written joins the recent files.
