@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -76,6 +77,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
 
 MDIForm1::~MDIForm1()
 {
+    // Children go after this body: no event may reach us half torn down.
+    qApp->removeEventFilter(this);
+    MDIClient->viewport()->removeEventFilter(this);
+    MDIClient->disconnect(this);
     if (objDocManager && objDocManager->TLMDIForm() == this) {
         delete objDocManager;
         objDocManager = nullptr;
@@ -136,6 +141,8 @@ void MDIForm1::buildLayout()
     MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDIClient->viewport()->installEventFilter(this);
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { showInsertIndicator(); });
+    qApp->installEventFilter(this);
     setCentralWidget(MDIClient);
 
     // Left edge: the quick-file pane, and to its right the view-mode bar.
@@ -421,8 +428,25 @@ void MDIForm1::resizeEvent(QResizeEvent *event)
     guard([this] { MDIForm_Resize(); });
 }
 
+void MDIForm1::showInsertIndicator()
+{
+    QPlainTextEdit *box = activeSourceBox();
+    StatusPanels[2]->setEnabled(box && box->overwriteMode());
+}
+
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The Insert key switches a source box between inserting and
+    // overwriting; the INS panel shows which.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        auto *box = qobject_cast<QPlainTextEdit *>(watched);
+        if (box && box == activeSourceBox()) {
+            box->setOverwriteMode(!box->overwriteMode());
+            showInsertIndicator();
+            return true;
+        }
+    }
     if (watched == MDIClient->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         // Only a click on the empty frame, outside every document window.

@@ -168,6 +168,7 @@ private:
     bool activeHasSelection();
     void MDIForm_Unload();
     void alignDocumentAssistant(Qt::DockWidgetArea area);
+    void showInsertIndicator();
 
     // Asks for the Save As name of an untitled document; "" when cancelled
     // (the cancel error is raised when the dialog raises it).

@@ -77,6 +77,23 @@ private slots:
         QVERIFY(box->hasFocus());
     }
 
+    void insertKeySwitchesOverwrite()
+    {
+        QPlainTextEdit *box = open("a.html", "abc");
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(!w->StatusPanels[2]->isEnabled());
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Insert);
+        QVERIFY(box->overwriteMode());
+        QVERIFY(w->StatusPanels[2]->isEnabled());
+        QTest::keyClicks(box, "X");
+        QCOMPARE(box->toPlainText(), QString("Xbc"));
+        QTest::keyClick(box, Qt::Key_Insert);
+        QVERIFY(!box->overwriteMode());
+        QVERIFY(!w->StatusPanels[2]->isEnabled());
+    }
+
     void cutInOneDocumentPasteInAnother()
     {
         QPlainTextEdit *one = open("one.html", "keep MOVE keep");
