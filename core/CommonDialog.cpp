@@ -57,7 +57,10 @@ static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
     request.kind = kind;
     request.title = cd.DialogTitle;
     request.initDir = cd.InitDir;
-    request.fileName = cd.FileName;
+    // The name last used stays in the name box, unless it was a multiple
+    // selection, which names no one file.
+    if (!cd.FileName.contains(QChar(0)))
+        request.fileName = cd.FileName;
     request.nameFilters = qtNameFilters(cd.Filter);
     request.filterIndex = qMax(0, cd.FilterIndex - 1);
     request.owner = cd.owner;
@@ -69,9 +72,12 @@ static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
     }
     const FileDialogAnswer answer = ui().fileDialog(request);
     if (answer.files.isEmpty()) {
+        // With the cancel error on, the caller ends its action and the
+        // name stays for the next dialog; without it, an empty name is how
+        // the caller learns of the cancel.
+        cancelled(cd.CancelError);
         cd.FileName.clear();
         cd.FileTitle.clear();
-        cancelled(cd.CancelError);
         return;
     }
     cd.FilterIndex = answer.filterIndex + 1;

@@ -1,4 +1,7 @@
 #include "CommonPaths.h"
+#include "CDocument.h"
+#include "CDocumentManager.h"
+#include "Common.h"
 #include "CommonText.h"
 #include "ErrorReport.h"
 #include "FolderPicker.h"
@@ -15,6 +18,7 @@
 #include <QMdiArea>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTabBar>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -73,6 +77,18 @@ PathParts splitPath(const QString &path, PathKind kind)
     return result;
 }
 
+// The document under the selected tab, or nullptr.
+CDocument *selectedDocument()
+{
+    MainWindowLink *link = mainWindowLink();
+    QTabBar *tabs = link ? link->tabStrip() : nullptr;
+    if (!objDocManager || !tabs || tabs->currentIndex() < 0)
+        return nullptr;
+    const QString key = tabs->tabData(tabs->currentIndex()).toString();
+    const DocumentCollection &documents = objDocManager->MyDocuments();
+    return documents.Contains(key) ? documents.Item(key) : nullptr;
+}
+
 // ---- Programs ----
 
 void programNotFound(const QString &commandLine)
@@ -107,6 +123,10 @@ void reportStartFailure()
 
 QString makeRelativePath(const QString &documentPath, const QString &targetPath)
 {
+    // An untitled document has no folder of its own yet, even when a path
+    // was chosen for it and the save failed.
+    if (const CDocument *current = selectedDocument(); current && current->IsUntitled())
+        return targetPath;
     const PathKind docKind = pathKind(documentPath);
     const PathKind targetKind = pathKind(targetPath);
     // An untitled document's name is not a path; a target that is not an
@@ -215,7 +235,9 @@ QStringList getTemplateNames()
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (name.size() > 4 && name.endsWith(QLatin1String(".tpl"), Qt::CaseInsensitive))
+        // Letter case counts in file names here: the dialogs rebuild each
+        // path as name + ".tpl", so only that ending names a template.
+        if (name.size() > 4 && name.endsWith(QLatin1String(".tpl")))
             names.append(name.chopped(4));
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

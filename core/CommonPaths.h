@@ -20,8 +20,9 @@ class QWidget;
 // unchanged. "/" paths compare letter case as the file system does and are
 // written with "/"; paths with a drive letter or "\\server" (typed by the
 // user) compare without regard to case and are written with "\", or "/" when
-// the setting User/Slash is "True". A document that has no path of its own
-// yet (untitled) or a target that is not an absolute path (an address, a
+// the setting User/Slash is "True". An untitled current document (the one
+// under the selected tab), a document path that is not a path (an untitled
+// document's name) or a target that is not an absolute path (an address, a
 // bare name) gives the target unchanged.
 QString makeRelativePath(const QString &documentPath, const QString &targetPath);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -91,24 +92,34 @@ StripTagsResult stripTagsText(const QString &text, int start, int end,
 void stripTags(int &start, int &end)
 {
     MainWindowLink *link = mainWindowLink();
-    QPlainTextEdit *text1 = link ? link->activeSourceBox() : nullptr;
+    // Guarded: pending events run during the walk, and a close request
+    // still reaches a disabled main window, so the document (or the main
+    // window) may be gone when the walk ends.
+    QPointer<QPlainTextEdit> text1 = link ? link->activeSourceBox() : nullptr;
     if (!text1)
         throw objectNotSet();
-    QWidget *mainWindow = link->widget();
+    QPointer<QWidget> mainWindow = link->widget();
     // A failure on the way leaves the main window disabled; the error
     // report enables it again.
     if (mainWindow)
         mainWindow->setEnabled(false);
 
+    // Events run at the first tag, then at most every 40 ms.
     QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto letEventsRun = [&sinceEvents] {
-        if (sinceEvents.elapsed() >= 40) {
+    bool eventsRan = false;
+    const auto letEventsRun = [&sinceEvents, &eventsRan] {
+        if (!eventsRan || sinceEvents.elapsed() >= 40) {
             QCoreApplication::processEvents();
-            sinceEvents.restart();
+            sinceEvents.start();
+            eventsRan = true;
         }
     };
     const StripTagsResult result = stripTagsText(boxText(text1), start, end, letEventsRun);
+    if (!text1) {
+        if (mainWindow)
+            mainWindow->setEnabled(true);
+        return;
+    }
 
     if (!result.deletions.isEmpty()) {
         QTextCursor cursor(text1->document());
@@ -134,7 +145,8 @@ void stripTags(int &start, int &end)
     }
     if (mainWindow)
         mainWindow->setEnabled(true);
-    text1->setFocus();
+    if (text1)
+        text1->setFocus();
 }
 
 // ---- Attribute values ----

@@ -34,14 +34,17 @@ MsgAnswer ScriptedUi::msgBox(const MessageRequest &request)
 {
     messages << request;
     log << QStringLiteral("msgbox ") + request.title;
+    if (onMessage)
+        onMessage(request);
     return take(msgAnswers).value_or(defaultAnswer(request));
 }
 
 std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText)
 {
-    Q_UNUSED(defaultText);
     inputPrompts << prompt;
+    inputTitles << title;
+    inputDefaults << defaultText;
     log << QStringLiteral("input ") + title;
     if (auto answer = take(inputAnswers))
         return *answer;
@@ -112,6 +115,8 @@ void ScriptedUi::clearRecords()
     fileDialogs.clear();
     folderTitles.clear();
     inputPrompts.clear();
+    inputTitles.clear();
+    inputDefaults.clear();
     started.clear();
     opened.clear();
     modalShown.clear();

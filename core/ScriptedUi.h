@@ -37,6 +37,10 @@ public:
     QList<FileDialogRequest> fileDialogs;
     QStringList folderTitles;
     QStringList inputPrompts;
+    QStringList inputTitles;
+    QStringList inputDefaults;
+    // Called while a message box is "shown", before it is answered.
+    std::function<void(const MessageRequest &)> onMessage;
     QList<Started> started;
     QStringList opened;
     QStringList modalShown;  // object names of the dialogs shown modally

@@ -366,7 +366,7 @@ namespace {
 void toggleBar(QToolBar *bar, QAction *item)
 {
     // The bar's visibility decides, not the check mark.
-    const bool show = !bar->isVisible();
+    const bool show = bar->isHidden();
     bar->setVisible(show);
     item->setChecked(show);
 }
@@ -397,7 +397,7 @@ void MDIForm1::mnuView_QuickFile_Click()
 {
     // Triggering has already flipped the item or the button; the pane's
     // visibility says which state we came from.
-    const bool show = !CoolBar1->isVisible();
+    const bool show = CoolBar1->isHidden();
     action(QStringLiteral("mnuView_QuickFile"))->setChecked(show);
     button(QStringLiteral("Toolbar2"), QStringLiteral("quick_file"))->setChecked(show);
     CoolBar1->setVisible(show);
@@ -405,7 +405,9 @@ void MDIForm1::mnuView_QuickFile_Click()
 
 void MDIForm1::mnuView_DocumentAssistant_Click()
 {
-    ToggleDocumentAssistant(!CoolBar2->isVisible());
+    // Triggering has already flipped the item's check: the bar tells which
+    // state we came from.
+    ToggleDocumentAssistant(CoolBar2->isHidden());
 }
 
 void MDIForm1::mnuPreview_Close_Click()
@@ -437,13 +439,24 @@ void MDIForm1::mnuWindow_Arrange(int arrangement)
         }
         break;
     }
-    case 3:
-        // Minimised windows lined up along the bottom.
-        MDIClient->tileSubWindows();
-        for (QMdiSubWindow *w : MDIClient->subWindowList())
+    case 3: {
+        // Only minimised windows move: side by side along the bottom edge.
+        const QRect area = MDIClient->viewport()->rect();
+        int x = 0;
+        int y = area.bottom();
+        for (QMdiSubWindow *w : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
             if (!w->isMinimized())
-                w->showNormal();
+                continue;
+            const QSize size = w->size();
+            if (x > 0 && x + size.width() > area.width()) {
+                x = 0;
+                y -= size.height();
+            }
+            w->move(x, y - size.height() + 1);
+            x += size.width();
+        }
         break;
+    }
     }
 }
 

@@ -83,13 +83,24 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
             MDIClient->setActiveSubWindow(sub);
         setStatusPanel(1, QStringLiteral("File Saved: Yes"));
         // The new document shows its source: its commands must not keep
-        // the preview state of the document that was in front.
-        if (previewState)
+        // the preview state of the document that was in front, nor the
+        // view checks of the last one closed while it previewed.
+        if (previewState) {
             ControlFunctionForMode(1);
+        } else {
+            action(QStringLiteral("mnuView_Source"))->setChecked(true);
+            action(QStringLiteral("mnuView_Preview"))->setChecked(false);
+            button(QStringLiteral("Toolbar4"), QStringLiteral("Source"))->setChecked(true);
+            button(QStringLiteral("Toolbar4"), QStringLiteral("Preview"))->setChecked(false);
+        }
         return true;
     }
-    if (document)
-        document->CloseDoc();
+    try {
+        if (document)
+            document->CloseDoc();
+    } catch (const std::exception &) {
+        // fileOpen answers False and nothing more.
+    }
     // Only when no document window is left do the commands go.
     if (documentWindowCount() == 0)
         disableMenuItems();
@@ -141,6 +152,15 @@ QString MDIForm1::askSaveAsName()
     return chosen;
 }
 
+namespace {
+void saveAsFailed()
+{
+    beep();
+    msgBox(MsgIcon::Critical, MsgButtons::OK, QStringLiteral("An error occurred while saving the file, the file is not saved."),
+           QStringLiteral("File save error"));
+}
+}
+
 void MDIForm1::cmdSaveAs()
 {
     try {
@@ -152,10 +172,9 @@ void MDIForm1::cmdSaveAs()
     } catch (const RuntimeError &e) {
         if (e.number() == ErrNo::CancelSelected)
             return;
-        beep();
-        msgBox(MsgIcon::Critical, MsgButtons::OK,
-               QStringLiteral("An error occurred while saving the file, the file is not saved."),
-               QStringLiteral("File save error"));
+        saveAsFailed();
+    } catch (const std::exception &) {
+        saveAsFailed();
     }
 }
 
@@ -330,9 +349,17 @@ void MDIForm1::addOpenFile(const QString &openFileName)
 
 void MDIForm1::registerOpenFiles()
 {
-    for (int i = 0; i < openFileCollection.size(); ++i)
-        SettingsStore::saveSetting(QStringLiteral("Recent_Files"), QStringLiteral("file") + QString::number(i + 1),
-                                   openFileCollection.at(i));
+    const QString section = QStringLiteral("Recent_Files");
+    QStringList written;
+    for (int i = 0; i < openFileCollection.size(); ++i) {
+        written << QStringLiteral("file") + QString::number(i + 1);
+        SettingsStore::saveSetting(section, written.last(), openFileCollection.at(i));
+    }
+    // Entries of a longer list stored earlier would come back at the next
+    // start as the newest files: only the list itself stays.
+    for (const auto &entry : SettingsStore::getAllSettings(section))
+        if (!written.contains(entry.first, Qt::CaseInsensitive))
+            SettingsStore::deleteSetting(section, entry.first);
 }
 
 void MDIForm1::recentFileMenu()

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLockFile>
@@ -29,6 +30,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -81,6 +83,9 @@ MDIForm1::~MDIForm1()
     qApp->removeEventFilter(this);
     MDIClient->viewport()->removeEventFilter(this);
     MDIClient->disconnect(this);
+    // Document windows still open (a window destroyed without closing)
+    // leave their manager before it goes.
+    qDeleteAll(MDIClient->subWindowList());
     if (objDocManager && objDocManager->TLMDIForm() == this) {
         delete objDocManager;
         objDocManager = nullptr;
@@ -130,6 +135,8 @@ void MDIForm1::buildLayout()
     TabStrip1->setExpanding(false);
     TabStrip1->setDocumentMode(true);
     TabStrip1->setUsesScrollButtons(true);
+    TabStrip1->setMinimumWidth(0);
+    TabStrip1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     TabStrip1->addTab(QStringLiteral("Tab 1"));  // the design's placeholder tab
     Picture2->addWidget(TabStrip1);
     addToolBarBreak();
@@ -198,7 +205,7 @@ void MDIForm1::buildStatusBar()
             label->setMinimumWidth(twipsToPixels(this, panels[i].widthTwips));
         if (i == 1 || i == 2 || i == 3) {
             label->setAlignment(Qt::AlignCenter);
-            // Lock-key states are not read from the keyboard here: shown dimmed.
+            // Lit while its key is on; dimmed until then.
             label->setEnabled(false);
         }
         StatusPanels[i] = label;
@@ -351,10 +358,13 @@ void MDIForm1::alignDocumentAssistant(Qt::DockWidgetArea area)
 
 void MDIForm1::mnuPreview_AlignLeft_Click()
 {
+    // The bar's side tells whether the item was already checked (a click
+    // has flipped the check before we get here).
     QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
     QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
-    if (left->isChecked() && dockWidgetArea(CoolBar2) == Qt::LeftDockWidgetArea) {
+    if (dockWidgetArea(CoolBar2) == Qt::LeftDockWidgetArea) {
         left->setChecked(true);
+        right->setChecked(false);
         return;
     }
     right->setChecked(false);
@@ -367,8 +377,9 @@ void MDIForm1::mnuPreview_AlignRight_Click()
 {
     QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
     QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
-    if (right->isChecked() && dockWidgetArea(CoolBar2) == Qt::RightDockWidgetArea) {
+    if (dockWidgetArea(CoolBar2) == Qt::RightDockWidgetArea) {
         right->setChecked(true);
+        left->setChecked(false);
         return;
     }
     left->setChecked(false);
@@ -419,13 +430,44 @@ void MDIForm1::MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos
 
 void MDIForm1::MDIForm_Resize()
 {
-    TabStrip1->setFixedWidth(qMax(0, frameGeometry().width() - twipsToPixels(this, 200)));
+    // A maximum, not a fixed width: the strip must never keep the window
+    // from getting narrower.
+    TabStrip1->setMaximumWidth(qMax(0, frameGeometry().width() - twipsToPixels(this, 200)));
 }
 
 void MDIForm1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     guard([this] { MDIForm_Resize(); });
+}
+
+namespace {
+
+// The state of a keyboard lock light ("capslock", "numlock") as the kernel
+// shows it; nullopt where no keyboard light can be read (a remote display).
+std::optional<bool> lockLight(const QString &kind)
+{
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    const QStringList names = leds.entryList({QStringLiteral("*::") + kind}, QDir::Dirs | QDir::System);
+    if (names.isEmpty())
+        return std::nullopt;
+    bool on = false;
+    for (const QString &name : names) {
+        QFile brightness(leds.filePath(name + QStringLiteral("/brightness")));
+        if (!brightness.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        on = on || brightness.readAll().trimmed().toInt() > 0;
+    }
+    return on;
+}
+
+} // namespace
+
+void MDIForm1::showLockIndicators()
+{
+    // Without a readable light the panel stays dimmed.
+    StatusPanels[1]->setEnabled(lockLight(QStringLiteral("capslock")).value_or(false));
+    StatusPanels[3]->setEnabled(lockLight(QStringLiteral("numlock")).value_or(false));
 }
 
 void MDIForm1::showInsertIndicator()
@@ -436,6 +478,13 @@ void MDIForm1::showInsertIndicator()
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            showLockIndicators();
+    } else if (event->type() == QEvent::WindowActivate && watched == this) {
+        showLockIndicators();
+    }
     // The Insert key switches a source box between inserting and
     // overwriting; the INS panel shows which.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert

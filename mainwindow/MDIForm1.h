@@ -169,6 +169,7 @@ private:
     void MDIForm_Unload();
     void alignDocumentAssistant(Qt::DockWidgetArea area);
     void showInsertIndicator();
+    void showLockIndicators();
 
     // Asks for the Save As name of an untitled document; "" when cancelled
     // (the cancel error is raised when the dialog raises it).

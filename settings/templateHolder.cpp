@@ -18,7 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +58,6 @@ templateHolder::templateHolder(QWidget *parent) : TLForm(parent)
     cmdDelete = makeButton("cmdDelete", "&Delete");
     cmdClose = makeButton("cmdClose", "&Close");
     cmdHelp = makeButton("cmdHelp", "&Help");
-    cmdOpen->setDefault(true);
 
     frmDivider = new QFrame(this);
     frmDivider->setObjectName(QStringLiteral("frmDivider"));
@@ -102,10 +101,11 @@ void templateHolder::Form_Load()
         lbxTemplates->setCurrentRow(0);
 }
 
-void templateHolder::showEvent(QShowEvent *event)
+void templateHolder::changeEvent(QEvent *event)
 {
-    TLForm::showEvent(event);
-    if (lbxTemplates->count() > 0)
+    TLForm::changeEvent(event);
+    // Form_Activate: each time the dialog becomes active.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lbxTemplates->count() > 0)
         lbxTemplates->setFocus();
 }
 

@@ -41,7 +41,7 @@ public slots:
 
 protected:
     void Form_Load() override;
-    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void lbxTemplates_BeforeLabelEdit(QListWidgetItem *item);

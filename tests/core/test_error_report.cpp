@@ -50,7 +50,10 @@ private slots:
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::setOverrideCursor(Qt::WaitCursor);
 
+        bool loggedBeforeBox = true;
+        ui->onMessage = [&](const MessageRequest &) { loggedBeforeBox = QFile::exists(log()); };
         reportError("53", "File not found");
+        QVERIFY(!loggedBeforeBox);
 
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(link.window.isEnabled());

@@ -36,6 +36,19 @@ private slots:
         QCOMPARE(cd.FileName, QString("/docs") + QChar(0) + "a.html" + QChar(0) + "b c.htm");
         QCOMPARE(cd.FilterIndex, 3);
         QCOMPARE(::splitMultiSelection(cd.FileName), QStringList({"/docs/a.html", "/docs/b c.htm"}));
+
+        // A multiple selection names no one file: the next dialog's name box stays empty.
+        ui->answerFiles({"/docs/one.html"});
+        cd.ShowSave();
+        QCOMPARE(ui->fileDialogs.last().fileName, QString());
+        QCOMPARE(cd.FileName, QString("/docs/one.html"));
+        // A cancel with the error on leaves the name for the next dialog.
+        try {
+            cd.ShowSave();
+        } catch (const RuntimeError &) {
+        }
+        QCOMPARE(ui->fileDialogs.last().fileName, QString("/docs/one.html"));
+        QCOMPARE(cd.FileName, QString("/docs/one.html"));
     }
 
     void splitMultiSelection_data()

@@ -1,4 +1,6 @@
 #include "CommonPaths.h"
+#include "Common.h"
+#include "FakeMainWindow.h"
 #include "FolderPicker.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
@@ -125,6 +127,44 @@ private slots:
         QCOMPARE(::makeRelativePath(document, target), expected);
     }
 
+    void makeRelativePathFollowsTheSelectedDocument()
+    {
+        // The document under the selected tab decides: when it is untitled,
+        // the target stays whole whatever document path the caller passes.
+        ScopedScriptedUi scripted;
+        resetProgramWideValues();
+        CDocumentManager manager;
+        objDocManager = &manager;
+        QDir().mkpath(path("web/img"));
+        QDir().mkpath(path("program/Templates"));
+        writeFile(path("web/page.html"), "<P>page</P>");
+        writeFile(path("program/Templates/Default Template.tpl"), "<HTML></HTML>");
+        const QString target = path("web/img/a.gif");
+        {
+            FakeMainWindow mainWindow;
+            manager.setTLMDIForm(&mainWindow);
+            mainWindow.show();
+            CDocument *titled = openTestDocument(mainWindow, manager, path("web/page.html"));
+            QVERIFY(titled);
+            CDocument *untitled = openTestDocument(mainWindow, manager, path("program/Templates/Default Template.tpl"), true);
+            QVERIFY(untitled);
+            QVERIFY(untitled->IsUntitled());
+            const auto select = [&mainWindow](CDocument *document) {
+                for (int i = 0; i < mainWindow.tabStrip1->count(); ++i)
+                    if (mainWindow.tabStrip1->tabData(i).toString() == document->StrUniqueID())
+                        mainWindow.tabStrip1->setCurrentIndex(i);
+            };
+            select(untitled);
+            QCOMPARE(::makeRelativePath(titled->LongFileName(), target), target);
+            select(titled);
+            QCOMPARE(::makeRelativePath(titled->LongFileName(), target), QString("img/a.gif"));
+            QCOMPARE(::makeRelativePath(untitled->LongFileName(), target), target);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        objDocManager = nullptr;
+        QVERIFY(scripted->messages.isEmpty());
+    }
+
     void useRelativePaths_data()
     {
         QTest::addColumn<QString>("stored");   // "-" = not set
@@ -240,7 +280,8 @@ private slots:
         QDir().mkpath(templates);
         QCOMPARE(::getTemplateNames(), QStringList{});   // no templates
         writeFile(templates + "/Default Template.tpl", "x");
-        writeFile(templates + "/basic.TPL", "x");
+        writeFile(templates + "/basic.tpl", "x");
+        writeFile(templates + "/Upper.TPL", "x");  // letter case counts: no template
         writeFile(templates + "/Frames.tpl", "x");
         writeFile(templates + "/notes.txt", "x");
         writeFile(templates + "/longer.tplx", "x");

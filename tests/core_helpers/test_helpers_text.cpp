@@ -5,7 +5,10 @@
 #include "SettingsStore.h"
 #include "StandInMainWindowLink.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Deletions = QList<QPair<int, int>>;
@@ -377,6 +380,30 @@ private slots:
         QCOMPARE(text1->toPlainText(), QString("plain text"));
         QCOMPARE(end, 10);
         QVERIFY(!text1->document()->isUndoAvailable());
+        QVERIFY(scripted->log.isEmpty());
+        QVERIFY(link.widget()->isEnabled());
+    }
+
+    void stripTagsDocumentClosedDuringWalk()
+    {
+        // Pending events run while the tags are walked; one of them may
+        // close the document. Nothing is then written, nothing shown, and
+        // the main window is usable again.
+        ScopedScriptedUi scripted;
+        StandInMainWindowLink link;
+        link.addDocument("/web/a.html", "a < b <B>c</B> <I>d</I>");
+        QPointer<QMdiSubWindow> window = link.mdiArea()->activeSubWindow();
+        bool closed = false;
+        QTimer::singleShot(0, &link.m_window, [&window, &closed] {
+            delete window;
+            closed = true;
+        });
+        int start = 0;
+        int end = 23;
+        ::stripTags(start, end);
+        QVERIFY(closed);
+        QVERIFY(!window);
+        QCOMPARE(end, 23);
         QVERIFY(scripted->log.isEmpty());
         QVERIFY(link.widget()->isEnabled());
     }

@@ -4,6 +4,9 @@
 # a polite close must end the first one cleanly.
 set -u
 bin="$1"
+for tool in xvfb-run xdotool; do
+  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (./setup.sh test installs it)"; echo "0 passed, 1 failed"; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program"

@@ -372,6 +372,14 @@ private slots:
         QCOMPARE(recentCaptions().first(), QString(amp).replace("&", "&&"));
         QCOMPARE(w->action("mnuFile_RecentFiles", 0)->data().toString(), amp);
         QVERIFY(w->action("mnuFile_Line2")->isVisible());
+
+        // The next change writes the list as it is: no older entry comes back.
+        w->addOpenFile(path("new.html"));
+        QStringList stored;
+        for (const auto &entry : SettingsStore::getAllSettings("Recent_Files"))
+            stored << entry.first + "=" + entry.second;
+        QCOMPARE(stored, QStringList({"file1=" + path("s5"), "file2=" + path("s6"), "file3=" + path("s7"),
+                                      "file4=" + amp, "file5=" + path("new.html")}));
     }
 
     void createTemplate()
@@ -383,6 +391,8 @@ private slots:
 
         ui().inputAnswers.push_back(QString("My page.v2"));
         w->action("mnuTools_CreateTemplate")->trigger();
+        QCOMPARE(ui().inputTitles.first(), QString("Create Template."));
+        QCOMPARE(ui().inputDefaults.first(), QString());
         QCOMPARE(ui().inputPrompts.first(),
                  QString("Enter a descriptive name for the template.\r\n\r\nNote: This name must also be a valid filename."));
         QCOMPARE(readBytes(templates() + "My page.v2.tpl"), QByteArray("<P>page</P>\r\n<P>two</P>\r\n"));

@@ -208,6 +208,12 @@ private slots:
         w.action("mnuPreview_AlignLeft")->trigger();
         QCOMPARE(SettingsStore::getSetting("User", "PreviewAlign"), QString("3"));
         QVERIFY(w.CoolBar2->isHidden());
+        // Choosing the side it is on already changes and writes nothing.
+        SettingsStore::deleteSetting("User", "PreviewAlign");
+        w.action("mnuPreview_AlignLeft")->trigger();
+        QVERIFY(w.action("mnuPreview_AlignLeft")->isChecked());
+        QVERIFY(!w.action("mnuPreview_AlignRight")->isChecked());
+        QVERIFY(!SettingsStore::hasSetting("User", "PreviewAlign"));
     }
 
     void rightClickOnEmptyFramePopsUpNoChildMenu()
@@ -250,12 +256,27 @@ private slots:
     {
         ScopedScriptedUi ui;
         SettingsStore::saveSetting("User", "LCase", "False");
+        QTemporaryDir docs;
+        QFile page(docs.filePath("page.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<P>x</P>");
+        page.close();
         MDIForm1 w;
         QVERIFY(w.MDIForm_Load());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.fileOpen(page.fileName(), false));
+        QTRY_VERIFY(w.Picture2->isVisible());
+        const int margin = qRound(200 * w.logicalDpiY() / 1440.0);
         w.resize(900, 600);
-        QTRY_COMPARE(w.TabStrip1->width(), w.frameGeometry().width() - qRound(200 * w.logicalDpiY() / 1440.0));
+        QTRY_COMPARE(w.TabStrip1->maximumWidth(), w.frameGeometry().width() - margin);
+        QVERIFY(w.TabStrip1->width() <= w.frameGeometry().width() - margin);
+        // The strip never holds the window wide: it can get narrower again.
+        w.resize(700, 500);
+        QTRY_COMPARE(w.width(), 700);
+        QTRY_COMPARE(w.TabStrip1->maximumWidth(), w.frameGeometry().width() - margin);
+        QTRY_VERIFY(w.TabStrip1->width() <= w.frameGeometry().width() - margin);
+        ui->msgAnswers.push_back(MsgAnswer::No);
     }
 
     void unloadFixedFormsByName()

@@ -283,13 +283,65 @@ struct Window {
     }
 };
 
-// The states of the elements the command-state tables speak of.
-struct StateProbe {
-    QString name;
-    bool enabled;
-    bool visible;
-    bool checked;
-};
+enum State { NoDocument, Enabled, Source, Preview };
+
+// Every element of the command-state table, checked against one column.
+void checkStateTable(MDIForm1 &w, State state)
+{
+    const bool on = state != NoDocument && state != Preview;
+    const QStringList toolbar1 = {"Image", "Table", "Save", "Save As", "Format", "Find", "Bold", "Italics",
+                                  "Underline", "Cut", "Copy", "Paste", "Undo", "Delete", "Center", "Right", "Tags",
+                                  "findReplace", "Special Chars", "Quick Format", "Scripts", "para", "color", "BR"};
+    for (const QString &key : toolbar1)
+        QVERIFY2(w.button("Toolbar1", key)->isEnabled() == on, qPrintable(key));
+    for (const char *name : {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_CloseAll", "mnuFile_SaveAll",
+                             "mnuTools_CreateTemplate", "mnuTools_ConvertSpec", "mnuInsert_Image", "mnuInsert_Scripts",
+                             "mnuInsert_TableWiz", "mnuTools_Format", "mnuInsert_SpecialChars", "mnuInsert_Tags",
+                             "mnuView_dropDown"})
+        QVERIFY2(w.action(name)->isEnabled() == on, name);
+    if (on)
+        QVERIFY(w.action("mnuTools_Format")->isVisible());
+    for (const char *name : {"mnuEdit", "mnuTools_FormatText", "mnuInsert_Link"}) {
+        QVERIFY2(w.action(name)->isVisible() == on, name);
+        QVERIFY2(w.action(name)->isEnabled() == on, name);
+    }
+    if (state != Preview)
+        QCOMPARE(w.action("mnuWindow")->isVisible(), on);
+    for (QComboBox *c : {w.Combo1, w.Combo2, w.Combo3, w.Combo4})
+        QCOMPARE(c->isEnabled(), on);
+    QCOMPARE(w.Toolbar3->isEnabled(), on);
+    if (state == NoDocument || state == Enabled)
+        QVERIFY(w.Toolbar3->isHidden());
+    for (QAction *a : w.Toolbar3->actions())
+        QCOMPARE(a->isEnabled(), on);
+    QCOMPARE(w.action("mnuToolBars_forms")->isEnabled(), on);
+    if (state == NoDocument || state == Enabled)
+        QVERIFY(!w.action("mnuToolBars_forms")->isChecked());
+    const bool barOn = state != NoDocument;
+    QCOMPARE(w.Toolbar4->isEnabled(), barOn);
+    for (const char *key : {"Source", "Preview", "VDir", "NoVDir"})
+        QVERIFY2(w.button("Toolbar4", key)->isEnabled() == barOn, key);
+    QCOMPARE(w.action("mnuView_Source")->isEnabled(), barOn);
+    QCOMPARE(w.action("mnuView_Preview")->isEnabled(), barOn);
+    if (state == Source || state == Preview) {
+        const bool source = state == Source;
+        QCOMPARE(w.button("Toolbar4", "Source")->isChecked(), source);
+        QCOMPARE(w.button("Toolbar4", "Preview")->isChecked(), !source);
+        QCOMPARE(w.action("mnuView_Source")->isChecked(), source);
+        QCOMPARE(w.action("mnuView_Preview")->isChecked(), !source);
+    }
+    if (state == NoDocument)
+        QVERIFY(w.Picture2->isHidden());
+    // Never touched: the file commands that need no document, the panes, Help.
+    for (const char *name : {"mnuFile_New", "mnuFile_Open", "mnuFile_Exit", "mnuTools_ChangeLinks", "mnuEdit_eFind",
+                             "mnuTools_multi", "mnuInsert_Links", "mnuTools_Letterfold", "mnuTools_Pathglass",
+                             "mnuToolbars_Main", "mnuToolBars_helpers", "mnuView_QuickFile",
+                             "mnuView_DocumentAssistant", "mnuFile_Pref", "mnuHelp_About", "mnuHelp_ViewErrLog"})
+        QVERIFY2(w.action(name)->isEnabled(), name);
+    QVERIFY(!w.action("mnuFile_Print")->isEnabled());
+    for (const char *key : {"New", "Open", "Print", "Links", "About", "Exit"})
+        QVERIFY2(w.button("Toolbar1", key)->isEnabled(), key);
+}
 
 } // namespace
 
@@ -413,6 +465,41 @@ private slots:
         QVERIFY(!w.action("mnuToolBars_forms")->isEnabled());
     }
 
+    void everyElementInEveryState()
+    {
+        Window t;
+        MDIForm1 &w = t.w;
+        QTemporaryDir docs;
+        QFile page(docs.filePath("page.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<P>x</P>");
+        page.close();
+        checkStateTable(w, NoDocument);
+
+        QVERIFY(w.fileOpen(page.fileName(), false));
+        w.enableMenuItems();
+        checkStateTable(w, Enabled);
+        w.ControlFunctionForMode(2);
+        checkStateTable(w, Preview);
+        w.ControlFunctionForMode(1);
+        checkStateTable(w, Source);
+
+        // The last document window closing brings the no-document state back.
+        w.MDIClient->subWindowList().first()->close();
+        QTRY_COMPARE(w.documentWindowCount(), 0);
+        checkStateTable(w, NoDocument);
+
+        // Closed while previewing: the next document still opens in source view.
+        QVERIFY(w.fileOpen(page.fileName(), false));
+        w.enableMenuItems();
+        w.ControlFunctionForMode(2);
+        w.MDIClient->subWindowList().first()->close();
+        QTRY_COMPARE(w.documentWindowCount(), 0);
+        QVERIFY(w.fileOpen(page.fileName(), false));
+        w.enableMenuItems();
+        checkStateTable(w, Source);
+    }
+
     void rClickItemsFollowTheSelection_data()
     {
         QTest::addColumn<bool>("selected");
@@ -509,6 +596,15 @@ private slots:
         QCOMPARE(w.MDIClient->activeSubWindow(), docs[1]);
         QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);  // Previous Window
         QCOMPARE(w.MDIClient->activeSubWindow(), docs[0]);
+
+        // Arrange Icons: the minimised window goes to the bottom; the other stays.
+        docs[0]->setGeometry(10, 10, 200, 150);
+        docs[1]->showMinimized();
+        w.action("mnuWindow_ArrangeIcons")->trigger();
+        QCOMPARE(docs[0]->geometry(), QRect(10, 10, 200, 150));
+        QCOMPARE(docs[1]->geometry().bottom(), w.MDIClient->viewport()->rect().bottom());
+        QCOMPARE(docs[1]->geometry().left(), 0);
+        docs[1]->showNormal();
 
         QSignalSpy newSpy(w.action("mnuFile_New"), &QAction::triggered);
         QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
