@@ -11,6 +11,7 @@
 #include "Ui.h"
 #include "editWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -179,8 +180,12 @@ void CDocument::setDocTabStrip(QTabBar *tabStrip)
     if (m_docTabStrip)
         disconnect(m_docTabStrip, nullptr, this, nullptr);
     m_docTabStrip = tabStrip;
-    if (m_docTabStrip)
+    if (m_docTabStrip) {
         connect(m_docTabStrip, &QTabBar::currentChanged, this, &CDocument::mvarDocTabStrip_Click);
+        // A click on the tab that is already selected changes nothing on
+        // the strip, yet still means "back to this document".
+        connect(m_docTabStrip, &QTabBar::tabBarClicked, this, &CDocument::mvarDocTabStrip_TabClicked);
+    }
 }
 
 void CDocument::setUniqueDocID(int id)
@@ -217,48 +222,62 @@ void CDocument::mvarSourceForm_Load()
 
 bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
 {
+    bool opened = false;
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        file.close();
-        DecodedText decoded = decodeText(bytes);
-
-        if (!m_loaded) {
-            m_loaded = true;
-            guard([this] { mvarSourceForm_Load(); });
-        }
-        if (!mvarSourceRTB || m_strUniqueID.isEmpty())
-            return false;
-
-        m_format = decoded.format;
-        mvarSourceRTB->setPlainText(decoded.text);
-        decoded.text.clear();
-        m_pristineBytes = std::move(bytes);
-        mvarSourceRTB->raise();
-
-        addTab();
-        manager().MyDocuments().Add(this, m_strUniqueID);
-        m_registered = true;
-
-        if (asTemplate) {
-            m_isUntitled = true;
-            m_longFileName = QStringLiteral("Untitled ") + QString::number(m_untitledCount);
-            m_shortFileName = m_longFileName;
-            setNamesFromPath(m_longFileName);
-        } else {
-            m_isUntitled = false;
-            setNamesFromPath(fileName);
-        }
-        m_isSaved = true;
-        showWindow();
-        return true;
+        opened = openInto(fileName, asTemplate);
     } catch (...) {
-        return false;
+        opened = false;
     }
+    // What the box holds after a failed open came from the file a moment
+    // ago and is no edit: the window that is closed next asks nothing.
+    if (!opened)
+        m_isSaved = true;
+    return opened;
+}
+
+bool CDocument::openInto(const QString &fileName, bool asTemplate)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    file.close();
+    DecodedText decoded = decodeText(bytes);
+
+    if (!m_loaded) {
+        m_loaded = true;
+        guard([this] { mvarSourceForm_Load(); });
+    }
+    if (!mvarSourceRTB || m_strUniqueID.isEmpty())
+        return false;
+    // A key in use would give this document another document's tab.
+    if (manager().MyDocuments().Contains(m_strUniqueID))
+        return false;
+
+    m_format = decoded.format;
+    mvarSourceRTB->setPlainText(decoded.text);
+    decoded.text.clear();
+    m_pristineBytes = std::move(bytes);
+    mvarSourceRTB->raise();
+
+    addTab();
+    manager().MyDocuments().Add(this, m_strUniqueID);
+    m_registered = true;
+
+    if (asTemplate) {
+        m_isUntitled = true;
+        m_longFileName = QStringLiteral("Untitled ") + QString::number(m_untitledCount);
+        m_shortFileName = m_longFileName;
+        setNamesFromPath(m_longFileName);
+    } else {
+        m_isUntitled = false;
+        setNamesFromPath(fileName);
+    }
+    m_isSaved = true;
+    showWindow();
+    return true;
 }
 
 void CDocument::addTab()
@@ -476,6 +495,12 @@ void CDocument::deregister()
     }
 }
 
+void CDocument::managerReleased()
+{
+    m_documentManager = nullptr;
+    m_registered = false;
+}
+
 void CDocument::windowDestroyed()
 {
     if (!m_unloaded) {
@@ -500,7 +525,14 @@ void CDocument::ChangeMode(int mode)
     if (!mvarSourceForm)
         throw objectNotSet();
     if (mode == 1) {
+        mvarSourceRTB->show();
         mvarSourceRTB->raise();
+        // The keys the preview had go back to the source box, which held
+        // them before the preview covered it.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != mvarSourceRTB
+            && (mvarSourceForm->isAncestorOf(focus) || focus == mvarSourceForm->subWindow()))
+            mvarSourceRTB->setFocus();
     } else if (mode == 2) {
         if (!m_isSaved || m_isUntitled)
             return;
@@ -511,6 +543,12 @@ void CDocument::ChangeMode(int mode)
         mvarSourceForm->StatusBar1->showMessage(target);
         mvarSourceForm->StatusBar1->raise();
         browser->raise();
+        // Covered by the preview, the source box must not go on taking
+        // keys: typing, Backspace or Ctrl+V would change a text nobody
+        // sees.
+        if (mvarSourceRTB->hasFocus())
+            browser->setFocus();
+        mvarSourceRTB->hide();
     }
 }
 
@@ -545,6 +583,8 @@ void CDocument::mvarSourceForm_Resize()
 
 void CDocument::mvarSourceForm_Activate()
 {
+    if (!handlesEvents())
+        return;
     guard([this] {
         if (const int index = tabIndex(); index >= 0)
             m_docTabStrip->setCurrentIndex(index);
@@ -562,11 +602,19 @@ int CDocument::tabIndex() const
     return -1;
 }
 
+void CDocument::mvarDocTabStrip_TabClicked(int index)
+{
+    if (m_docTabStrip && index >= 0 && index == m_docTabStrip->currentIndex())
+        mvarDocTabStrip_Click();
+}
+
 void CDocument::mvarDocTabStrip_Click()
 {
+    if (!handlesEvents())
+        return;
     guard([this] {
         const int index = tabIndex();
-        if (index < 0 || m_docTabStrip->currentIndex() != index || m_unloaded)
+        if (index < 0 || m_docTabStrip->currentIndex() != index)
             return;
         // Selecting the tab brings its window forward.
         if (QMdiSubWindow *sub = mvarSourceForm ? mvarSourceForm->subWindow() : nullptr) {
@@ -590,7 +638,7 @@ void CDocument::mvarSourceRTB_GotFocus()
 
 void CDocument::mvarSourceRTB_Change()
 {
-    if (suppressChangeEvents || !m_loaded || m_unloaded)
+    if (suppressChangeEvents || !handlesEvents())
         return;
     guard([this] {
         m_isSaved = false;
@@ -601,7 +649,7 @@ void CDocument::mvarSourceRTB_Change()
 
 void CDocument::mvarSourceRTB_SelChange()
 {
-    if (!m_loaded || m_unloaded)
+    if (!handlesEvents())
         return;
     guard([this] { manager().UpdateLineStats(this); });
 }
@@ -649,7 +697,7 @@ bool CDocument::eventFilter(QObject *watched, QEvent *event)
             mvarSourceForm_Resize();
         return false;
     }
-    if (!mvarSourceRTB || !m_loaded || m_unloaded)
+    if (!mvarSourceRTB || !handlesEvents())
         return false;
     if (watched == mvarSourceRTB) {
         switch (event->type()) {

@@ -81,6 +81,8 @@ public:
     QString StrUniqueID() const { return m_strUniqueID; }
 
     // 1 source view, 2 preview (shown only for a saved, titled document).
+    // While the preview shows, the source box it covers is hidden, so that
+    // no key reaches a text nobody sees.
     void ChangeMode(int mode);
     int ViewMode() const { return m_viewMode; }
 
@@ -114,6 +116,7 @@ private slots:
     void mvarSourceRTB_SelChange();
     void mvarSourceRTB_KeyUp();
     void mvarDocTabStrip_Click();
+    void mvarDocTabStrip_TabClicked(int index);
 
 private:
     void mvarSourceForm_Load();
@@ -123,6 +126,14 @@ private:
     bool mvarSourceRTB_KeyDown(QKeyEvent *event);
     void mvarSourceRTB_MouseDown(QMouseEvent *event);
 
+    // Handlers leave the document alone once it is closing or its manager
+    // has gone (the main window being torn down).
+    bool handlesEvents() const { return m_loaded && !m_unloaded && m_documentManager; }
+    // The manager is going away: nothing may reach it from here on.
+    void managerReleased();
+    friend class CDocumentManager;
+
+    bool openInto(const QString &fileName, bool asTemplate);
     void setNamesFromPath(const QString &path);
     QString previewAddressFor(const QString &path) const;
     bool vdirsEnforced() const;

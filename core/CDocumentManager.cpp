@@ -62,13 +62,20 @@ QList<CDocument *> DocumentCollection::items() const
     return result;
 }
 
-qint64 documentCharacterCount(const QTextDocument *document, bool crlf)
+qint64 documentCharacterCount(const QTextDocument *document)
 {
     // characterCount() holds one separator per block, the last block's
-    // included, which is no character of the text.
+    // included, which is no character of the text; each other separator is
+    // a line break, which counts twice.
     const qint64 breaks = document->blockCount() - 1;
     const qint64 length = document->characterCount() - 1;
-    return crlf ? length + breaks : length;
+    return length + breaks;
+}
+
+CDocumentManager::~CDocumentManager()
+{
+    for (CDocument *document : m_documents.items())
+        document->managerReleased();
 }
 
 MainWindowLink *CDocumentManager::mdiForm() const
@@ -93,6 +100,6 @@ void CDocumentManager::UpdateChars(CDocument *document)
 {
     if (!document || !document->SourceRTB())
         throw objectNotSet();
-    const qint64 count = documentCharacterCount(document->SourceRTB()->document(), document->textFormat().crlf);
+    const qint64 count = documentCharacterCount(document->SourceRTB()->document());
     mdiForm()->setStatusPanel(6, QStringLiteral("Characters: ") + QString::number(count) + QLatin1Char(' '));
 }

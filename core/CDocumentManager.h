@@ -31,6 +31,9 @@ private:
 class CDocumentManager {
 public:
     CDocumentManager() = default;
+    // The documents still open forget their manager: a window torn down
+    // with the main window after this must not reach back into it.
+    ~CDocumentManager();
     CDocumentManager(const CDocumentManager &) = delete;
     CDocumentManager &operator=(const CDocumentManager &) = delete;
 
@@ -39,8 +42,8 @@ public:
 
     // Status panel 5: column "/" line of the caret, when nothing is selected.
     void UpdateLineStats(CDocument *document);
-    // Status panel 6: "Characters: ", the length of the text counted with
-    // its line breaks as the file writes them, and one blank.
+    // Status panel 6: "Characters: ", the length of the text with each line
+    // break counted as CR LF, and one blank.
     void UpdateChars(CDocument *document);
 
     MainWindowLink *TLMDIForm() const { return m_mdiForm; }
@@ -55,6 +58,7 @@ private:
 
 class QTextDocument;
 // How many characters the text of the box's document has, each line break
-// counting 2 when the file's line ends are CR LF. From the document's own
-// counters: the same cost for a 50 MB text as for a line.
-qint64 documentCharacterCount(const QTextDocument *document, bool crlf);
+// counting as its two characters CR and LF (whatever line ends the file
+// has). From the document's own counters: the same cost for a 50 MB text
+// as for a line.
+qint64 documentCharacterCount(const QTextDocument *document);

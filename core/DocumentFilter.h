@@ -14,6 +14,6 @@ QString documentFileFilter();
 int documentFilterIndex();
 
 // Shows the "Save HTML file as" dialog for a document on the common dialog:
-// first folder lastDirectory, the document filter at its first entry, the
-// flags given, the cancel error on. Returns the chosen path.
+// first folder lastDirectory, the document filter at the entry of DFilter,
+// the flags given, the cancel error on. Returns the chosen path.
 QString showDocumentSaveDialog(CommonDialog &dialog, long flags);

@@ -52,6 +52,9 @@ Form1::Form1(QWidget *parent)
     setWindowTitle(QStringLiteral("Pathglass"));
     // The window is the program; a tool window would not end it on closing.
     setAttribute(Qt::WA_QuitOnClose, true);
+    // The user mostly works in the browser while this stays on top of it:
+    // the buttons' tips must show on an inactive window too.
+    setAttribute(Qt::WA_AlwaysShowToolTips, true);
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -80,7 +83,10 @@ Form1::Form1(QWidget *parent)
     const qreal dpiY = shown ? shown->logicalDotsPerInchY() : 96.0;
     const QSize wanted(twipsToPixels(2415, dpiX), twipsToPixels(390, dpiY));
     setFixedSize(wanted.expandedTo(layout->sizeHint()));
-    move(twipsToPixels(8550, dpiX), twipsToPixels(510, dpiY));
+    // From the screen's own corner: with several monitors the primary one
+    // need not start at the desktop's origin.
+    const QPoint corner = shown ? shown->geometry().topLeft() : QPoint();
+    move(corner + QPoint(twipsToPixels(8550, dpiX), twipsToPixels(510, dpiY)));
 
     guard([this] { Form_Load(); });
 }

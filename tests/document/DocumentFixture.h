@@ -22,13 +22,6 @@
 #include <QTest>
 #include <memory>
 
-// Chromium refuses to run as root without these; the preview needs them.
-inline void prepareWebEngineForTests()
-{
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-}
-
 struct DocumentFixture {
     std::unique_ptr<QTemporaryDir> folder;  // a fresh one per test
     std::unique_ptr<ScopedScriptedUi> scripted;

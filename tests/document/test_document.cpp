@@ -239,6 +239,37 @@ private slots:
         QVERIFY(f.mainWindow->calls.isEmpty());
     }
 
+    // An open that fails once the text is in the box leaves nothing to ask
+    // about, and never takes another document's tab.
+    void openFailure_afterLoading_data()
+    {
+        QTest::addColumn<bool>("takenKey");
+        QTest::newRow("no tab strip") << false;
+        QTest::newRow("key in use") << true;
+    }
+    void openFailure_afterLoading()
+    {
+        QFETCH(bool, takenKey);
+        CDocument *first = f.open(f.write("first.html", kPage));
+        QVERIFY(first);
+        QPointer<CDocument> doc = new CDocument;
+        doc->setDocumentManager(f.manager.get());
+        if (takenKey) {
+            doc->setDocTabStrip(f.mainWindow->tabStrip1);
+            doc->setUniqueDocID(0);
+        } else {
+            doc->setUniqueDocID(f.mainWindow->count);
+        }
+        QVERIFY(!doc->OpenDoc(f.write("second.html", kPage), false));
+        doc->CloseDoc();
+        f.settle();
+        QVERIFY(doc.isNull());
+        QVERIFY(f.ui().messages.isEmpty());
+        QCOMPARE(f.mainWindow->tabStrip1->count(), 1);
+        QCOMPARE(f.mainWindow->tabStrip1->tabData(0).toString(), first->StrUniqueID());
+        QCOMPARE(f.manager->MyDocuments().items(), QList<CDocument *>{first});
+    }
+
     void openAsTemplate_isUntitled()
     {
         f.mainWindow->untitledCount = 3;
@@ -560,10 +591,15 @@ private slots:
         QCOMPARE(f.mainWindow->tabStrip1->count(), 1);
         QCOMPARE(f.mainWindow->tabStrip1->tabData(0).toString(), b->StrUniqueID());
 
+        f.mainWindow->steps.clear();
         b->CloseDoc();
         f.settle();
         QVERIFY(b.isNull());
         QCOMPARE(f.mainWindow->calls, (QStringList{"disableMenuItems", "unloadFixedForms"}));
+        // The no-document state first, the tab last.
+        QCOMPARE(f.mainWindow->steps,
+                 (QStringList{"disableMenuItems", "panel 5: [Line:]", "panel 6: [Characters:]",
+                              "panel 1: [File Saved: No Files Open ]", "unloadFixedForms", "tab removed"}));
         QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No Files Open "));
         QCOMPARE(f.mainWindow->statusPanel(5), QStringLiteral("Line:"));
         QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters:"));
@@ -742,6 +778,92 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), b->SourceRTB());
     }
 
+    void clickOnTheSelectedTab_focusesItsSource()
+    {
+        CDocument *doc = f.open(f.write("a.html", "a"));
+        QTabBar *strip = f.mainWindow->tabStrip1;
+        QVERIFY(strip->isVisible());
+        f.mainWindow->setFocus();
+        QVERIFY(QApplication::focusWidget() != doc->SourceRTB());
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->tabRect(0).center());
+        QCOMPARE(strip->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), doc->SourceRTB());
+    }
+
+    // Keys never reach a source box the preview covers: coming back to a
+    // previewed document through its tab or its window and typing leaves
+    // its text alone.
+    void preview_sourceTakesNoKeys()
+    {
+        const QString path = f.write("page.html", kPage);
+        CDocument *doc = f.open(path);
+        CDocument *other = f.open(f.write("other.html", "x"));
+        f.mainWindow->tabStrip1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), doc->SourceRTB());
+        doc->ChangeMode(2);
+        QVERIFY(QApplication::focusWidget() != doc->SourceRTB());
+
+        f.mainWindow->tabStrip1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), other->SourceRTB());
+        f.mainWindow->tabStrip1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mainWindow->area->activeSubWindow(), doc->SourceForm()->subWindow());
+        QVERIFY(QApplication::focusWidget() != doc->SourceRTB());
+        QTest::keyClicks(QApplication::focusWidget(), "typed");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(doc->SourceRTB()->toPlainText(), QStringLiteral("<p>old</p>\n"));
+        QVERIFY(doc->IsSaved());
+        QVERIFY(f.mainWindow->editActions.isEmpty());
+        QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: Yes"));
+
+        // Back in source view the box is there again and takes the keys.
+        doc->ChangeMode(1);
+        QVERIFY(isInFront(doc->SourceForm(), doc->SourceRTB()));
+        QCOMPARE(QApplication::focusWidget(), doc->SourceRTB());
+        f.mainWindow->tabStrip1->setCurrentIndex(1);
+        f.mainWindow->tabStrip1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), doc->SourceRTB());
+        moveCaret(doc->SourceRTB(), 0);
+        QTest::keyClicks(doc->SourceRTB(), "new");
+        QCOMPARE(doc->SourceRTB()->toPlainText(), QStringLiteral("new<p>old</p>\n"));
+        QVERIFY(!doc->IsSaved());
+    }
+
+    // A second preview after a save shows the text as saved.
+    void preview_afterSaveShowsTheSavedText()
+    {
+        const QString path = f.write("page.html", "<html><body>first</body></html>");
+        CDocument *doc = f.open(path);
+        auto pageText = [&]() -> QString {
+            QString text;
+            bool done = false;
+            doc->PreviewWB()->page()->toPlainText([&](const QString &t) {
+                text = t;
+                done = true;
+            });
+            return QTest::qWaitFor([&] { return done; }, 10000) ? text : QStringLiteral("<no answer>");
+        };
+        doc->ChangeMode(2);
+        QSignalSpy loaded(doc->PreviewWB(), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(pageText().trimmed(), QStringLiteral("first"));
+
+        doc->ChangeMode(1);
+        QTextCursor cursor(doc->SourceRTB()->document()->find(QStringLiteral("first")));
+        doc->SourceRTB()->setTextCursor(cursor);
+        doc->SourceRTB()->setFocus();
+        QTest::keyClicks(doc->SourceRTB(), "second");
+        QVERIFY(doc->SaveDoc());
+        loaded.clear();
+        doc->ChangeMode(2);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(pageText().trimmed(), QStringLiteral("second"));
+    }
+
     // ---- Keys and mouse on the source box ----
 
     void editKeys_goToTheMainWindow_data()
@@ -793,6 +915,26 @@ private slots:
 
     // ---- The main window going away with documents open ----
 
+    // The main window releases the document manager before its document
+    // windows go: the documents must not reach the released manager then.
+    void managerReleasedFirst_documentsLeaveQuietly()
+    {
+        QPointer<CDocument> a = f.open(f.write("a.html", "a"));
+        QPointer<CDocument> b = f.open(f.write("b.html", "b"));
+        typeInto(a->SourceRTB(), "x");
+        f.mainWindow->area->setActiveSubWindow(a->SourceForm()->subWindow());
+        f.manager.reset();
+        objDocManager = nullptr;
+        QVERIFY(!a->DocumentManager());
+        QVERIFY(!b->DocumentManager());
+        f.mainWindow->calls.clear();
+        f.mainWindow.reset();
+        f.settle();
+        QVERIFY(a.isNull());
+        QVERIFY(b.isNull());
+        QVERIFY(f.ui().messages.isEmpty());
+    }
+
     void mainWindowTornDown_documentsLeaveQuietly()
     {
         QPointer<CDocument> doc = f.open(f.write("a.html", "a"));
@@ -807,7 +949,6 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    prepareWebEngineForTests();
     QApplication app(argc, argv);
     TestDocument test;
     QTEST_SET_MAIN_SOURCE_PATH

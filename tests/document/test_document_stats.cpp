@@ -128,7 +128,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QByteArray() << "Characters: 0 ";
         QTest::newRow("two lines joined by CR LF") << QByteArray("ab\r\nc") << "Characters: 5 ";
-        QTest::newRow("LF file counts its LF once") << QByteArray("ab\nc") << "Characters: 4 ";
+        // A line break counts as CR LF whatever the file's own line ends.
+        QTest::newRow("LF file: a break counts two") << QByteArray("ab\nc") << "Characters: 5 ";
+        QTest::newRow("LF file: empty lines") << QByteArray("a\n\n") << "Characters: 5 ";
         QTest::newRow("one line") << QByteArray("abc") << "Characters: 3 ";
         QTest::newRow("empty lines") << QByteArray("a\r\n\r\n") << "Characters: 5 ";
         QTest::newRow("UTF-8 counts characters") << QByteArray("\xC3\xA9t\xC3\xA9") << "Characters: 3 ";
@@ -157,6 +159,16 @@ private slots:
         QTest::keyClick(doc->SourceRTB(), Qt::Key_Backspace);
         QCOMPARE(panel(6), QStringLiteral("Characters: 8 "));
         QVERIFY(!doc->IsSaved());
+    }
+
+    void change_inAnLfFileCountsBreaksAsCrLf()
+    {
+        CDocument *doc = f.open(f.write("a.html", "ab\nc"));
+        moveCaret(doc->SourceRTB(), 4);
+        QTest::keyClick(doc->SourceRTB(), Qt::Key_Return);
+        QCOMPARE(panel(6), QStringLiteral("Characters: 7 "));
+        QTest::keyClick(doc->SourceRTB(), Qt::Key_Backspace);
+        QCOMPARE(panel(6), QStringLiteral("Characters: 5 "));
     }
 
     void change_suppressedDoesNotMarkUnsaved()
@@ -240,7 +252,6 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    prepareWebEngineForTests();
     QApplication app(argc, argv);
     TestDocumentStats test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace pathglass;
 using companion::MsgIcon;
@@ -185,6 +188,20 @@ void TestPathglass::windowAndToolbar()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(form.minimumSize(), form.maximumSize());
+    // The tips must show while the browser has the focus and this window
+    // merely stays on top of it.
+    QVERIFY(form.testAttribute(Qt::WA_AlwaysShowToolTips));
+
+    // 8550, 510 twips from the corner of the screen it is on; at least
+    // 2415 by 390 twips (more when the toolbar needs it).
+    const QScreen *screen = form.screen();
+    QVERIFY(screen);
+    auto px = [](int twips, qreal dpi) { return int(std::lround(twips * dpi / 1440.0)); };
+    const qreal dpiX = screen->logicalDotsPerInchX();
+    const qreal dpiY = screen->logicalDotsPerInchY();
+    QCOMPARE(form.pos(), screen->geometry().topLeft() + QPoint(px(8550, dpiX), px(510, dpiY)));
+    QVERIFY(form.width() >= px(2415, dpiX));
+    QVERIFY(form.height() >= px(390, dpiY));
 
     QStringList keys;
     QStringList tips;

@@ -24,6 +24,21 @@
 #include <QHBoxLayout>
 #include <QWidget>
 
+// A tab strip that tells when a tab goes.
+class LoggingTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    QStringList *steps = nullptr;
+
+protected:
+    void tabRemoved(int index) override
+    {
+        if (steps)
+            *steps << QStringLiteral("tab removed");
+        QTabBar::tabRemoved(index);
+    }
+};
+
 class FakeMainWindow : public QWidget, public MainWindowLink {
 public:
     FakeMainWindow()
@@ -34,7 +49,9 @@ public:
         picture2->setObjectName(QStringLiteral("Picture2"));
         auto *holderLayout = new QHBoxLayout(picture2);
         holderLayout->setContentsMargins(0, 0, 0, 0);
-        tabStrip1 = new QTabBar(picture2);
+        auto *strip = new LoggingTabBar(picture2);
+        strip->steps = &steps;
+        tabStrip1 = strip;
         tabStrip1->setObjectName(QStringLiteral("TabStrip1"));
         holderLayout->addWidget(tabStrip1);
         picture2->hide();
@@ -63,6 +80,8 @@ public:
             delete sub;
         if (mainWindowLink() == this)
             setMainWindowLink(nullptr);
+        // The strip outlives the log it writes to.
+        static_cast<LoggingTabBar *>(tabStrip1)->steps = nullptr;
     }
 
     // ---- MainWindowLink ----
@@ -87,6 +106,7 @@ public:
     QWidget *tabStripHolder() override { return picture2; }
     void setStatusPanel(int panel, const QString &text) override
     {
+        steps << QStringLiteral("panel %1: [%2]").arg(panel).arg(text);
         if (panel >= 1 && panel <= panels.size())
             panels.at(panel - 1)->setText(text);
     }
@@ -98,28 +118,28 @@ public:
     int fileCount() override { return count; }
     void setFileCount(int value) override { count = value; }
 
-    void disableMenuItems() override { calls << QStringLiteral("disableMenuItems"); }
+    void disableMenuItems() override { named(QStringLiteral("disableMenuItems")); }
     void unloadFixedForms() override
     {
-        calls << QStringLiteral("unloadFixedForms");
+        named(QStringLiteral("unloadFixedForms"));
         for (const char *name : {"find", "findReplace", "tags", "specialCharacterInsertion", "frmScripts", "linkman"})
             TLForm::unloadFormByName(QString::fromLatin1(name));
     }
     void updateOpenFileCollection() override
     {
-        calls << QStringLiteral("updateOpenFileCollection");
+        named(QStringLiteral("updateOpenFileCollection"));
         QMdiSubWindow *sub = area->currentSubWindow();
         recentCaptions << (sub && sub->widget() ? sub->widget()->windowTitle() : QString());
     }
-    void checkSelText() override { calls << QStringLiteral("checkSelText"); }
+    void checkSelText() override { named(QStringLiteral("checkSelText")); }
     void popUpRClickMenu(const QPoint &globalPos) override
     {
-        calls << QStringLiteral("popUpRClickMenu");
+        named(QStringLiteral("popUpRClickMenu"));
         popUpPositions << globalPos;
     }
     void Edit_Action(int action) override
     {
-        calls << QStringLiteral("Edit_Action %1").arg(action);
+        named(QStringLiteral("Edit_Action %1").arg(action));
         editActions << action;
     }
 
@@ -133,10 +153,20 @@ public:
     int untitledCount = 1;
     // Every named call, in order ("Edit_Action 2" with its argument).
     QStringList calls;
+    // The named calls, every status panel written ("panel 1: [text]") and
+    // every tab removed from the strip, in order.
+    QStringList steps;
     QList<int> editActions;
     QList<QPoint> popUpPositions;
     // The active document window's caption at each updateOpenFileCollection.
     QStringList recentCaptions;
+
+private:
+    void named(const QString &call)
+    {
+        calls << call;
+        steps << call;
+    }
 };
 
 // What the main window's fileOpen does with a document, in its order:
