@@ -78,6 +78,19 @@ private slots:
         QVERIFY(box->hasFocus());
     }
 
+    void menuShortcutsWorkFromTheSourceBox()
+    {
+        QPlainTextEdit *box = open("s.html", "<P>x</P>\r\n");
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, "more");
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        QFile f(m_dir.filePath("s.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<P>x</P>\r\nmore"));
+    }
+
     void insertKeySwitchesOverwrite()
     {
         QPlainTextEdit *box = open("a.html", "abc");
