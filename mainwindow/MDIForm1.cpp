@@ -173,6 +173,8 @@ void MDIForm1::buildLayout()
     Toolbar4->setOrientation(Qt::Vertical);
     Toolbar4->setMovable(false);
     CoolBar2->setWidget(Toolbar4);
+    // A band holding one toolbar: no title bar of its own.
+    CoolBar2->setTitleBarWidget(new QWidget(CoolBar2));
     addDockWidget(Qt::LeftDockWidgetArea, CoolBar2);
     splitDockWidget(CoolBar1, CoolBar2, Qt::Horizontal);
 
