@@ -1,4 +1,5 @@
 #include "CDocument.h"
+#include "EditorTestEnvironment.h"
 #include "Common.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
@@ -40,12 +41,8 @@ class TestEditCommands : public QObject {
 private slots:
     void init()
     {
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("TAGLOOM_PROGRAM_DIR", m_dir.path().toLocal8Bit());
-        resetProgramFolder();
-        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
-        SettingsStore::saveSetting("User", "LCase", "False");
-        resetProgramWideValues();
+        useTestFolders(m_runtime.path(), m_dir.path());
+        useTestSettings(m_dir.filePath("Tagloom.conf"));
         m_ui = std::make_unique<ScopedScriptedUi>();
         w = new MDIForm1;
         QVERIFY(w->MDIForm_Load());

@@ -2,6 +2,7 @@
 #include "CDocumentManager.h"
 #include "HelpWindow.h"
 #include "Common.h"
+#include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
@@ -96,19 +97,11 @@ class TestFileCommands : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    }
-
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("TAGLOOM_PROGRAM_DIR", m_dir->path().toLocal8Bit());
-        resetProgramFolder();
-        SettingsStore::setFilePath(path("Tagloom.conf"));
-        SettingsStore::saveSetting("User", "LCase", "False");
-        resetProgramWideValues();
+        useTestFolders(m_runtime.path(), m_dir->path());
+        useTestSettings(path("Tagloom.conf"));
         writeBytes(templates() + "Default Template.tpl", "<HTML>\r\n</HTML>\r\n");
         writeBytes(templates() + "Blank.tpl", "<P>blank</P>\r\n");
         m_ui = std::make_unique<ScopedScriptedUi>();

@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
@@ -54,17 +55,13 @@ class TestMDIForm : public QObject {
 private slots:
     void initTestCase()
     {
-        // The single-instance lock lives in the runtime folder: our own.
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("TAGLOOM_PROGRAM_DIR", m_dir.path().toLocal8Bit());
-        resetProgramFolder();
+        useTestFolders(m_runtime.path(), m_dir.path());
     }
 
     void init()
     {
         QFile::remove(conf());
-        SettingsStore::setFilePath(conf());
-        resetProgramWideValues();
+        useTestSettings(conf(), false);
     }
 
     void layoutAfterLoad()

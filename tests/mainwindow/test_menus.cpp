@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
@@ -362,15 +363,12 @@ class TestMenus : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("TAGLOOM_PROGRAM_DIR", m_dir.path().toLocal8Bit());
-        resetProgramFolder();
+        useTestFolders(m_runtime.path(), m_dir.path());
     }
     void init()
     {
         QFile::remove(m_dir.filePath("Tagloom.conf"));
-        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
-        resetProgramWideValues();
+        useTestSettings(m_dir.filePath("Tagloom.conf"), false);
     }
 
     void treeAsDesigned()

@@ -1,0 +1,28 @@
+#pragma once
+// Points what the editor keeps outside itself at a test's own folders: the
+// runtime folder that holds the single-instance lock, the program folder and
+// the settings file; and starts each test from the program-wide values of a
+// fresh run.
+
+#include "Common.h"
+#include "ProgramFolder.h"
+#include "SettingsStore.h"
+
+#include <QString>
+
+inline void useTestFolders(const QString &runtimeFolder, const QString &programFolder)
+{
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder.toLocal8Bit());
+    qputenv("TAGLOOM_PROGRAM_DIR", programFolder.toLocal8Bit());
+    resetProgramFolder();
+}
+
+// A settings file of the test's; a known user unless told otherwise (so
+// that start-up shows no first-run box).
+inline void useTestSettings(const QString &settingsFile, bool knownUser = true)
+{
+    SettingsStore::setFilePath(settingsFile);
+    if (knownUser)
+        SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("LCase"), QStringLiteral("False"));
+    resetProgramWideValues();
+}
