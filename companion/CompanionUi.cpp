@@ -10,7 +10,9 @@ Ui *g_installed = nullptr;
 Ui &ui()
 {
     static QtCompanionUi desktop;
-    return g_installed ? *g_installed : desktop;
+    if (g_installed)
+        return *g_installed;
+    return desktop;
 }
 
 void setUi(Ui *replacement)

@@ -8,7 +8,9 @@ Ui *g_installed = nullptr;
 Ui &ui()
 {
     static QtUi qtUi;
-    return g_installed ? *g_installed : qtUi;
+    if (g_installed)
+        return *g_installed;
+    return qtUi;
 }
 
 void setUi(Ui *replacement)
