@@ -78,7 +78,8 @@ templateHolder::templateHolder(QWidget *parent) : TLForm(parent)
     resize(460, 340);
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { guard([this] { cmdOpen_Click(); }); });
-    connect(lbxTemplates, &QListWidget::itemDoubleClicked, this, [this] { guard([this] { cmdOpen_Click(); }); });
+    // A double click, or Enter on a row, opens it.
+    connect(lbxTemplates, &QListWidget::itemActivated, this, [this] { guard([this] { cmdOpen_Click(); }); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { guard([this] { cmdEdit_Click(); }); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { guard([this] { cmdDelete_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { guard([this] { cmdClose_Click(); }); });

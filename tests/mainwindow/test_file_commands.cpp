@@ -200,13 +200,16 @@ private slots:
         start({"newFile=True"});
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Untitled 1"}));
         QCOMPARE(w->UntitledCount, qint16(2));
-        for (int i = 0; i < 2; ++i)
-            withTemplatesDialog([](templateHolder *t) {
-                QVERIFY(t);
-                QCOMPARE(t->windowTitle(), QString("Templates"));
-                t->lbxTemplates->setCurrentRow(1);  // "Default Template" after "Blank"
-                t->cmdOpen->click();
-            });
+        withTemplatesDialog([](templateHolder *t) {
+            QVERIFY(t);
+            QCOMPARE(t->windowTitle(), QString("Templates"));
+            t->lbxTemplates->setCurrentRow(1);  // "Default Template" after "Blank"
+            t->cmdOpen->click();
+        });
+        withTemplatesDialog([](templateHolder *t) {
+            t->lbxTemplates->setCurrentRow(1);
+            emit t->lbxTemplates->itemActivated(t->lbxTemplates->item(1));  // double click or Enter
+        });
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Untitled 1", "Untitled 2", "Untitled 3"}));
         QCOMPARE(w->UntitledCount, qint16(4));
         QCOMPARE(w->activeSourceBox()->toPlainText(), QString("<HTML>\n</HTML>\n"));
