@@ -351,43 +351,31 @@ void MDIForm1::ToggleDocumentAssistant(bool bUse)
 
 void MDIForm1::alignDocumentAssistant(Qt::DockWidgetArea area)
 {
+    // The bar's side tells whether the item was already checked (a click
+    // has flipped the check before we get here): then nothing moves and
+    // nothing is written.
+    const bool left = area == Qt::LeftDockWidgetArea;
+    action(QStringLiteral("mnuPreview_AlignLeft"))->setChecked(left);
+    action(QStringLiteral("mnuPreview_AlignRight"))->setChecked(!left);
+    if (dockWidgetArea(CoolBar2) == area)
+        return;
     removeDockWidget(CoolBar2);
     addDockWidget(area, CoolBar2);
-    if (area == Qt::LeftDockWidgetArea && CoolBar1->isVisible())
+    if (left && CoolBar1->isVisible())
         splitDockWidget(CoolBar1, CoolBar2, Qt::Horizontal);
     CoolBar2->setVisible(action(QStringLiteral("mnuView_DocumentAssistant"))->isChecked());
+    SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"),
+                               left ? QStringLiteral("3") : QStringLiteral("4"));
 }
 
 void MDIForm1::mnuPreview_AlignLeft_Click()
 {
-    // The bar's side tells whether the item was already checked (a click
-    // has flipped the check before we get here).
-    QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
-    QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
-    if (dockWidgetArea(CoolBar2) == Qt::LeftDockWidgetArea) {
-        left->setChecked(true);
-        right->setChecked(false);
-        return;
-    }
-    right->setChecked(false);
-    left->setChecked(true);
     alignDocumentAssistant(Qt::LeftDockWidgetArea);
-    SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), QStringLiteral("3"));
 }
 
 void MDIForm1::mnuPreview_AlignRight_Click()
 {
-    QAction *left = action(QStringLiteral("mnuPreview_AlignLeft"));
-    QAction *right = action(QStringLiteral("mnuPreview_AlignRight"));
-    if (dockWidgetArea(CoolBar2) == Qt::RightDockWidgetArea) {
-        right->setChecked(true);
-        left->setChecked(false);
-        return;
-    }
-    left->setChecked(false);
-    right->setChecked(true);
     alignDocumentAssistant(Qt::RightDockWidgetArea);
-    SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("PreviewAlign"), QStringLiteral("4"));
 }
 
 void MDIForm1::unloadFixedForms()
