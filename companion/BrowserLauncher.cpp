@@ -1,5 +1,5 @@
 #include "BrowserLauncher.h"
-#include "CompanionUi.h"
+#include "Ui.h"
 
 #include <QFileInfo>
 #include <QUrl>

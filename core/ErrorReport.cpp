@@ -1,69 +1,23 @@
 #include "ErrorReport.h"
 #include "MainWindowLink.h"
-#include "ProgramFolder.h"
-#include "RuntimeError.h"
-#include "TextCodec.h"
 #include "Ui.h"
 
-#include <QApplication>
-#include <QDate>
-#include <QFile>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QWidget>
-#include <new>
-
-QString errorLogLine(const QString &number, const QString &description)
-{
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-    return date + QLatin1Char(' ') + number + QLatin1Char(' ') + description;
-}
-
-bool appendLine(const QString &path, const QString &line)
-{
-    QFile file(path);
-    TextFormat format;  // a new file: UTF-8, CR LF
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        format = decodeText(file.readAll()).format;
-        file.close();
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    QByteArray bytes = encodeLine(line, format);
-    return file.write(bytes) == bytes.size() && file.flush();
-}
 
 void reportError(const QString &number, const QString &description)
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     if (MainWindowLink *link = mainWindowLink())
         if (QWidget *w = link->widget())
             w->setEnabled(true);
-    beep();
-    msgBox(MsgIcon::Critical, MsgButtons::OK,
-           QStringLiteral("An application error has occurred:\r\n\r\nError number: ") + number
-               + QStringLiteral("\r\nError description: ") + description,
-           QStringLiteral("Application Error"));
-    // The box has told the user; a log we cannot write is not a second error.
-    appendLine(programFolder() + QStringLiteral("/errorlog.txt"), errorLogLine(number, description));
+    static const ErrorReportStyle style{QStringLiteral("An application error has occurred:"), true};
+    reportError(style, number, description);
 }
 
 void guard(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        if (e.number() != ErrNo::CancelSelected)
-            reportError(QString::number(e.number()), e.description());
-    } catch (const std::bad_alloc &) {
-        reportError(QStringLiteral("7"), QStringLiteral("Out of memory"));
-    } catch (const std::exception &e) {
-        reportError(QStringLiteral("5"), QString::fromLocal8Bit(e.what()));
-    }
+    guard(&reportError, body);
 }
 
 void fileOpenError(const QString &name)

@@ -2,6 +2,8 @@
 // The last line of defence of every handler, and the standard messages
 // several windows share.
 
+#include "ErrorReporter.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,13 +17,6 @@ void reportError(const QString &number, const QString &description);
 // Runs a handler's body; a run-time error ends it in reportError. The
 // cancel of a common dialog (32755) ends it silently.
 void guard(const std::function<void()> &body);
-
-// The log line for an error: long date, number, description, one blank
-// between each.
-QString errorLogLine(const QString &number, const QString &description);
-// Appends one line to a text file, in the file's own encoding and line
-// ends (UTF-8 and CR LF for a new file). False when it could not be written.
-bool appendLine(const QString &path, const QString &line);
 
 void fileOpenError(const QString &name);
 void fileSaveError(const QString &name);

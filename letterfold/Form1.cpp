@@ -1,7 +1,7 @@
 #include "Form1.h"
-#include "CompanionUi.h"
 #include "Letterfold.h"
 #include "Recase.h"
+#include "Ui.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -182,13 +182,13 @@ void Form1::browseForFiles()
     // and the Add Item handler goes on with the list as it is.
     guard([this] {
         CommonD1.CancelError = true;
-        CommonD1.Flags = 561668;
+        CommonD1.Flags = CdlFlags::OpenExistingFiles;
         CommonD1.DialogTitle = QStringLiteral("Select files (multiple selections allowed)");
         CommonD1.MaxFileSize = 20480;
         CommonD1.FileName.clear();
         CommonD1.owner = this;
         CommonD1.ShowOpen();
-        List1->addItems(companion::joinMultiSelection(CommonD1.FileName));
+        List1->addItems(splitMultiSelection(CommonD1.FileName));
         checkButtons();
     });
 }
@@ -215,14 +215,14 @@ void Form1::doRename()
     setStatusText(QStringLiteral("Finished"));
     List1->clear();
     if (failed.isEmpty()) {
-        companion::msgBox(companion::MsgIcon::Information, QStringLiteral("Process complete"),
-                          QStringLiteral("Rename status"), this);
+        msgBox(MsgIcon::Information, QStringLiteral("Process complete"), QStringLiteral("Rename status"),
+               this);
     } else {
         List1->addItems(failed);
         List1->setCurrentRow(-1);
-        companion::msgBox(companion::MsgIcon::Exclamation,
-                          QStringLiteral("Process complete, the files shown were not rename due to errors."),
-                          QStringLiteral("Rename status"), this);
+        msgBox(MsgIcon::Exclamation,
+               QStringLiteral("Process complete, the files shown were not rename due to errors."),
+               QStringLiteral("Rename status"), this);
     }
 }
 
@@ -230,7 +230,7 @@ void Form1::cmdAbout_Click()
 {
     guard([this] {
         frmAbout about(this);
-        companion::ui().execModal(&about);
+        ui().execModal(&about);
     });
 }
 

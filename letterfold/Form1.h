@@ -1,5 +1,5 @@
 #pragma once
-#include "FileOpenDialog.h"
+#include "CommonDialog.h"
 
 #include <QMainWindow>
 
@@ -27,7 +27,7 @@ public:
     QPushButton *Command1[5];   // by index: Add, Remove, Clear, Exit, Rename
     QPushButton *cmdAbout;
     QStatusBar *StatusBar1;
-    companion::CommonDialog CommonD1;
+    CommonDialog CommonD1;
 
     // The status bar's one line.
     QString statusText() const;

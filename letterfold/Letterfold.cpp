@@ -7,9 +7,8 @@ namespace letterfold {
 
 void reportError(const QString &number, const QString &description)
 {
-    static const companion::ErrorReportStyle style{
-        QStringLiteral("An application error has occured:"), false};
-    companion::reportError(style, number, description);
+    static const ErrorReportStyle style{QStringLiteral("An application error has occured:"), false};
+    ::reportError(style, number, description);
 }
 
 void openInBrowser(const QString &target, QWidget *owner)
@@ -19,7 +18,7 @@ void openInBrowser(const QString &target, QWidget *owner)
 
 void guard(const std::function<void()> &body)
 {
-    companion::guard(&reportError, body);
+    ::guard(&reportError, body);
 }
 
 } // namespace letterfold

@@ -2,7 +2,7 @@
 
 #include "BrowserLauncher.h"
 #include "ErrorReporter.h"
-#include "RunError.h"
+#include "RuntimeError.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -15,8 +15,7 @@ int position = 0;
 QString fileAt(int pos)
 {
     if (pos < 1 || pos > fileList.size())
-        throw companion::RunError(companion::ErrNo::SubscriptOutOfRange,
-                                  QStringLiteral("Subscript out of range"));
+        throw RuntimeError(ErrNo::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     return fileList.at(pos - 1);
 }
 
@@ -39,7 +38,7 @@ QAction *toolbarButton(QToolBar *toolbar, const QString &key)
     for (QAction *action : toolbar->actions())
         if (action->objectName() == key)
             return action;
-    throw companion::RunError(35601, QStringLiteral("Element not found"));
+    throw RuntimeError(35601, QStringLiteral("Element not found"));
 }
 
 void setNavButtons(QToolBar *toolbar)
@@ -57,9 +56,8 @@ void setNavButtons(QToolBar *toolbar)
 
 void reportError(const QString &number, const QString &description)
 {
-    static const companion::ErrorReportStyle style{
-        QStringLiteral("An application error has occurred:"), true};
-    companion::reportError(style, number, description);
+    static const ErrorReportStyle style{QStringLiteral("An application error has occurred:"), true};
+    ::reportError(style, number, description);
 }
 
 void openInBrowser(const QString &target, QWidget *owner)
@@ -69,7 +67,7 @@ void openInBrowser(const QString &target, QWidget *owner)
 
 void guard(const std::function<void()> &body)
 {
-    companion::guard(&reportError, body);
+    ::guard(&reportError, body);
 }
 
 } // namespace pathglass

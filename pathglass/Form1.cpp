@@ -1,8 +1,8 @@
 #include "Form1.h"
 #include "Common.h"
-#include "CompanionUi.h"
-#include "RunError.h"
+#include "RuntimeError.h"
 #include "ToolbarIcons.h"
+#include "Ui.h"
 
 #include <QAction>
 #include <QScreen>
@@ -120,8 +120,7 @@ void Form1::Toolbar1_ButtonClick(QAction *Button)
             position = int(fileList.size());
             openCurrent();
         } else if (key == QLatin1String("about")) {
-            companion::msgBox(companion::MsgIcon::Information, aboutText(),
-                              QStringLiteral("About Pathglass"), this);
+            msgBox(MsgIcon::Information, aboutText(), QStringLiteral("About Pathglass"), this);
         }
     });
 }
@@ -137,7 +136,7 @@ void Form1::multiopen()
     try {
         CommonD1.CancelError = true;
         CommonD1.Filter = QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm");
-        CommonD1.Flags = 561668;
+        CommonD1.Flags = CdlFlags::OpenExistingFiles;
         CommonD1.DialogTitle = QStringLiteral("Select HTML files");
         CommonD1.MaxFileSize = 10240;
         CommonD1.FileName.clear();
@@ -145,23 +144,22 @@ void Form1::multiopen()
         CommonD1.ShowOpen();
         const QString answer = CommonD1.FileName;
         if (!answer.contains(QChar(0))) {
-            companion::beep();
-            companion::msgBox(companion::MsgIcon::Exclamation,
-                              QStringLiteral("You must select 2 or more filenames."),
-                              QStringLiteral("Minimum file limit error"), this);
+            beep();
+            msgBox(MsgIcon::Exclamation, QStringLiteral("You must select 2 or more filenames."),
+                   QStringLiteral("Minimum file limit error"), this);
             return;
         }
-        fileList = companion::joinMultiSelection(answer);
+        fileList = splitMultiSelection(answer);
         position = 0;
-    } catch (const companion::RunError &e) {
-        if (e.number() == companion::ErrNo::CancelSelected)
+    } catch (const RuntimeError &e) {
+        if (e.number() == ErrNo::CancelSelected)
             return;
-        companion::beep();
-        companion::msgBox(companion::MsgIcon::Critical,
-                          QStringLiteral("An error occured while opening the file(s).\r\n")
-                              + QStringLiteral("Make sure that the file is not already locked ")
-                              + QStringLiteral("by another application."),
-                          QStringLiteral("File open error"), this);
+        beep();
+        msgBox(MsgIcon::Critical,
+               QStringLiteral("An error occured while opening the file(s).\r\n")
+                   + QStringLiteral("Make sure that the file is not already locked ")
+                   + QStringLiteral("by another application."),
+               QStringLiteral("File open error"), this);
     }
 }
 

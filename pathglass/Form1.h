@@ -1,5 +1,5 @@
 #pragma once
-#include "FileOpenDialog.h"
+#include "CommonDialog.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
     QToolBar *Toolbar1;
-    companion::CommonDialog CommonD1;
+    CommonDialog CommonD1;
 
 public slots:
     void Toolbar1_ButtonClick(QAction *Button);

@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(patternsOf(filters.at(2)), (QStringList{"*.pl", "*.cgi", "*.c", "*.pm", "*.h"}));
         QCOMPARE(patternsOf(filters.at(3)), (QStringList{"*.html", "*.htm", "*.shtml"}));
         QCOMPARE(patternsOf(filters.at(7)), (QStringList{"*.asp", "*.js", "*.vbs", "*.tpl", "*.cdf"}));
-        QVERIFY(filters.at(7).startsWith(QStringLiteral("Web Related (*.asp, *.js, *.vbs, *.tpl, *.cdf)")));
+        // The description's own bracket of patterns gives way to Qt's, so the dialog shows them once.
+        QCOMPARE(filters.at(7), QStringLiteral("Web Related (*.asp *.js *.vbs *.tpl *.cdf)"));
     }
 
     void documentFilter_matches_data()

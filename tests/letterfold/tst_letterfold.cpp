@@ -5,7 +5,7 @@
 #include "Letterfold.h"
 #include "ProgramFolder.h"
 #include "Recase.h"
-#include "ScriptedCompanionUi.h"
+#include "ScriptedUi.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -21,8 +21,6 @@
 #include <QtTest>
 
 using namespace letterfold;
-using companion::MsgIcon;
-using companion::ScopedScriptedCompanionUi;
 
 namespace {
 
@@ -99,7 +97,7 @@ void TestLetterfold::init()
 {
     m_programDir = new QTemporaryDir;
     qputenv("TAGLOOM_PROGRAM_DIR", m_programDir->path().toLocal8Bit());
-    companion::resetProgramFolder();
+    resetProgramFolder();
 }
 
 void TestLetterfold::cleanup()
@@ -109,7 +107,7 @@ void TestLetterfold::cleanup()
     delete m_programDir;
     m_programDir = nullptr;
     qunsetenv("TAGLOOM_PROGRAM_DIR");
-    companion::resetProgramFolder();
+    resetProgramFolder();
 }
 
 void TestLetterfold::recasedPath_data()
@@ -201,7 +199,7 @@ void TestLetterfold::startState()
 
 void TestLetterfold::checkButtonsInEachState()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     auto state = [&form] {
         QString s;
@@ -212,7 +210,7 @@ void TestLetterfold::checkButtonsInEachState()
     // Add, Remove, Clear, Exit, Rename, About.
     QCOMPARE(state(), QStringLiteral("100101"));
 
-    ui->fileAnswers.push_back({QStringLiteral("/w/a.txt")});
+    ui->answerFiles({QStringLiteral("/w/a.txt")});
     form.Command1[Form1::AddItem]->click();
     QCOMPARE(state(), QStringLiteral("111111"));
     QCOMPARE(form.statusText(), kSelectCase);
@@ -237,22 +235,22 @@ void TestLetterfold::addItemJoinsTheSelection_data()
 void TestLetterfold::addItemJoinsTheSelection()
 {
     QFETCH(QStringList, chosen);
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
-    ui->fileAnswers.push_back(chosen);
+    ui->answerFiles(chosen);
     form.Command1[Form1::AddItem]->click();
     QCOMPARE(rows(form.List1), chosen);
     QCOMPARE(selectedRow(form.List1), 0);
     QCOMPARE(form.statusText(), kSelectCase);
 
-    const companion::OpenFilesRequest &request = ui->fileDialogs.first();
+    const FileDialogRequest &request = ui->fileDialogs.first();
     QCOMPARE(request.title, QStringLiteral("Select files (multiple selections allowed)"));
     QVERIFY(request.multiSelect);
     QVERIFY(request.fileMustExist);
     QVERIFY(request.nameFilters.isEmpty());
 
     // The same files again: listed twice, in order.
-    ui->fileAnswers.push_back(chosen);
+    ui->answerFiles(chosen);
     form.Command1[Form1::AddItem]->click();
     QCOMPARE(rows(form.List1), chosen + chosen);
     QVERIFY(ui->messages.isEmpty());
@@ -260,7 +258,7 @@ void TestLetterfold::addItemJoinsTheSelection()
 
 void TestLetterfold::addItemCancelled()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     form.Command1[Form1::AddItem]->click();   // cancelled on an empty list
     QCOMPARE(form.List1->count(), 0);
@@ -268,7 +266,7 @@ void TestLetterfold::addItemCancelled()
     QVERIFY(ui->messages.isEmpty());
     QCOMPARE(ui->beeps, 0);
 
-    ui->fileAnswers.push_back({QStringLiteral("/a"), QStringLiteral("/b")});
+    ui->answerFiles({QStringLiteral("/a"), QStringLiteral("/b")});
     form.Command1[Form1::AddItem]->click();
     form.List1->setCurrentRow(1);
     form.Command1[Form1::AddItem]->click();   // cancelled with rows: back to row 0
@@ -298,12 +296,12 @@ void TestLetterfold::removeItemRules()
     QFETCH(int, selected);
     QFETCH(QStringList, left);
     QFETCH(int, selectedAfter);
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     QStringList files;
     for (int i = 0; i < count; ++i)
         files << QStringLiteral("/f%1").arg(i);
-    ui->fileAnswers.push_back(files);
+    ui->answerFiles(files);
     form.Command1[Form1::AddItem]->click();
     if (selected < 0) {
         form.List1->clearSelection();
@@ -320,9 +318,9 @@ void TestLetterfold::removeItemRules()
 
 void TestLetterfold::clearList()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
-    ui->fileAnswers.push_back({QStringLiteral("/a"), QStringLiteral("/b")});
+    ui->answerFiles({QStringLiteral("/a"), QStringLiteral("/b")});
     form.Command1[Form1::AddItem]->click();
     form.Command1[Form1::ClearList]->click();
     QCOMPARE(form.List1->count(), 0);
@@ -337,9 +335,9 @@ void TestLetterfold::renameWithoutFailures()
     const QString d = dir.path() + QLatin1Char('/');
     QVERIFY(writeFile(d + "One.HTML", "1"));
     QVERIFY(writeFile(d + "two.txt", "2"));
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
-    ui->fileAnswers.push_back({d + "One.HTML", d + "two.txt"});
+    ui->answerFiles({d + "One.HTML", d + "two.txt"});
     form.Command1[Form1::AddItem]->click();
     ui->clearRecords();
     form.Command1[Form1::Rename]->click();
@@ -363,11 +361,11 @@ void TestLetterfold::renameWithFailures()
     QVERIFY(writeFile(d + "Taken", "mine"));
     QVERIFY(writeFile(d + "taken", "theirs"));
     QVERIFY(writeFile(d + "c.TXT", "c"));
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList listed{d + "A.txt", d + "Taken", d + "c.TXT", d + "Missing.txt", d + "d.txt"};
     QVERIFY(writeFile(d + "d.txt", "d"));
-    ui->fileAnswers.push_back(listed);
+    ui->answerFiles(listed);
     form.Command1[Form1::AddItem]->click();
     ui->clearRecords();
     form.Command1[Form1::Rename]->click();
@@ -398,9 +396,9 @@ void TestLetterfold::renameUpper()
     QTemporaryDir dir;
     const QString d = dir.path() + QLatin1Char('/');
     QVERIFY(writeFile(d + "index.html", "i"));
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
-    ui->fileAnswers.push_back({d + "index.html", d + "index.html"});
+    ui->answerFiles({d + "index.html", d + "index.html"});
     form.Command1[Form1::AddItem]->click();
     form.Option1[1]->click();
     form.Command1[Form1::Rename]->click();
@@ -410,7 +408,7 @@ void TestLetterfold::renameUpper()
 
 void TestLetterfold::errorReporterLines()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     letterfold::reportError(QStringLiteral("380"), QStringLiteral("Invalid property value"));
     QVERIFY(!QApplication::overrideCursor());
@@ -427,7 +425,7 @@ void TestLetterfold::aboutBox()
     QCOMPARE(aboutNameCaption(1, 0, 6), QStringLiteral("File Letterfold version 1.0.6 was written by Velmor."));
     QCOMPARE(aboutNameCaption(2, 10, 0), QStringLiteral("File Letterfold version 2.10.0 was written by Velmor."));
 
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     QString shownCaption;
     QString shownTitle;

@@ -5,7 +5,7 @@
 #include "Common.h"
 #include "Form1.h"
 #include "ProgramFolder.h"
-#include "ScriptedCompanionUi.h"
+#include "ScriptedUi.h"
 #include "ToolbarIcons.h"
 
 #include <QAction>
@@ -22,8 +22,6 @@
 #include <cmath>
 
 using namespace pathglass;
-using companion::MsgIcon;
-using companion::ScopedScriptedCompanionUi;
 
 Q_DECLARE_METATYPE(std::optional<pathglass::NavButtons>)
 
@@ -88,7 +86,7 @@ private slots:
 
 private:
     QStringList makeFiles(const QStringList &names);
-    void load(Form1 &form, ScopedScriptedCompanionUi &ui, const QStringList &files);
+    void load(Form1 &form, ScopedScriptedUi &ui, const QStringList &files);
 
     QTemporaryDir *m_programDir = nullptr;
     QTemporaryDir *m_pages = nullptr;
@@ -99,7 +97,7 @@ void TestPathglass::init()
     m_programDir = new QTemporaryDir;
     m_pages = new QTemporaryDir;
     qputenv("TAGLOOM_PROGRAM_DIR", m_programDir->path().toLocal8Bit());
-    companion::resetProgramFolder();
+    resetProgramFolder();
     fileList.clear();
     position = 0;
 }
@@ -110,7 +108,7 @@ void TestPathglass::cleanup()
     delete m_pages;
     m_programDir = m_pages = nullptr;
     qunsetenv("TAGLOOM_PROGRAM_DIR");
-    companion::resetProgramFolder();
+    resetProgramFolder();
 }
 
 QStringList TestPathglass::makeFiles(const QStringList &names)
@@ -124,9 +122,9 @@ QStringList TestPathglass::makeFiles(const QStringList &names)
     return paths;
 }
 
-void TestPathglass::load(Form1 &form, ScopedScriptedCompanionUi &ui, const QStringList &files)
+void TestPathglass::load(Form1 &form, ScopedScriptedUi &ui, const QStringList &files)
 {
-    ui->fileAnswers.push_back(files);
+    ui->answerFiles(files);
     click(form, "open");
 }
 
@@ -220,7 +218,7 @@ void TestPathglass::windowAndToolbar()
 
 void TestPathglass::nextThreeTimes()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"a.html", "b.htm", "c.html"});
     load(form, ui, files);
@@ -238,7 +236,7 @@ void TestPathglass::nextThreeTimes()
     QCOMPARE(ui->opened, files);
     QVERIFY(ui->messages.isEmpty());
 
-    const companion::OpenFilesRequest &request = ui->fileDialogs.first();
+    const FileDialogRequest &request = ui->fileDialogs.first();
     QCOMPARE(request.title, QStringLiteral("Select HTML files"));
     QCOMPARE(request.nameFilters, QStringList{QStringLiteral("HTML Files (*.html *.htm)")});
     QVERIFY(request.multiSelect);
@@ -248,7 +246,7 @@ void TestPathglass::nextThreeTimes()
 
 void TestPathglass::lastAtOnce()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"1.htm", "2.htm", "3.htm"});
     load(form, ui, files);
@@ -265,7 +263,7 @@ void TestPathglass::lastAtOnce()
 
 void TestPathglass::newSetAfterPositionTwo()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList first = makeFiles({"a1.htm", "a2.htm", "a3.htm"});
     const QStringList second = makeFiles({"b1.html", "b2.html"});
@@ -283,7 +281,7 @@ void TestPathglass::newSetAfterPositionTwo()
 
 void TestPathglass::twoFiles()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"x.htm", "y.htm"});
     load(form, ui, files);
@@ -299,7 +297,7 @@ void TestPathglass::twoFiles()
 
 void TestPathglass::oneFileRefused()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"a.htm", "b.htm", "c.htm"});
     load(form, ui, files);
@@ -331,7 +329,7 @@ void TestPathglass::oneFileRefused()
 
 void TestPathglass::cancelAndFailedDialog()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"a.htm", "b.htm"});
     load(form, ui, files);
@@ -360,7 +358,7 @@ void TestPathglass::cancelAndFailedDialog()
 
 void TestPathglass::missingFileOrNoBrowser()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QStringList files = makeFiles({"a.htm", "b.htm", "c.htm"});
     load(form, ui, files);
@@ -389,7 +387,7 @@ void TestPathglass::missingFileOrNoBrowser()
 
 void TestPathglass::aboutBox()
 {
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     Form1 form;
     const QString before = buttonState(form);
     click(form, "about");
@@ -411,7 +409,7 @@ void TestPathglass::reportErrorAppendsToTheLog()
 {
     const QString log = m_programDir->path() + QStringLiteral("/errorlog.txt");
     QVERIFY(writeFile(log, "earlier line\r\n"));
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     pathglass::reportError(QStringLiteral("9"), QStringLiteral("Subscript out of range"));
     pathglass::reportError(QStringLiteral("5"), QString());
     QCOMPARE(ui->log, (QStringList{QStringLiteral("beep"), QStringLiteral("msgbox Application Error"),
@@ -442,7 +440,7 @@ void TestPathglass::unwritableLogIsIgnored()
 {
     // The program folder holds a folder where the log should be.
     QVERIFY(QDir(m_programDir->path()).mkdir(QStringLiteral("errorlog.txt")));
-    ScopedScriptedCompanionUi ui;
+    ScopedScriptedUi ui;
     pathglass::reportError(QStringLiteral("9"), QStringLiteral("Subscript out of range"));
     QCOMPARE(ui->log, (QStringList{QStringLiteral("beep"), QStringLiteral("msgbox Application Error")}));
 }

@@ -76,6 +76,8 @@ class ScopedScriptedUi {
 public:
     ScopedScriptedUi() { setUi(&m_ui); }
     ~ScopedScriptedUi() { setUi(nullptr); }
+    ScopedScriptedUi(const ScopedScriptedUi &) = delete;
+    ScopedScriptedUi &operator=(const ScopedScriptedUi &) = delete;
     ScriptedUi *operator->() { return &m_ui; }
     ScriptedUi &operator*() { return m_ui; }
 

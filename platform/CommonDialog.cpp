@@ -3,7 +3,9 @@
 #include "Ui.h"
 
 #include <QChar>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QStringList qtNameFilters(const QString &filter)
 {
@@ -19,9 +21,38 @@ QStringList qtNameFilters(const QString &filter)
         }
         if (patterns.isEmpty())
             patterns << QStringLiteral("*");
-        result << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // The description usually shows its patterns already; Qt reads the
+        // patterns from that last bracket, so it must hold Qt's form.
+        static const QRegularExpression shown(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        QString description = parts.at(i);
+        description.remove(shown);
+        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
+}
+
+QString multiSelectionText(const QStringList &files)
+{
+    if (files.size() == 1)
+        return files.first();
+    // The folder all the files share; a dialog gives one folder, but a
+    // name typed with its own path must still lead back to its own file.
+    QStringList common = QFileInfo(files.first()).absolutePath().split(QLatin1Char('/'));
+    for (const QString &file : files) {
+        const QStringList parts = QFileInfo(file).absolutePath().split(QLatin1Char('/'));
+        int n = 0;
+        while (n < common.size() && n < parts.size() && common.at(n) == parts.at(n))
+            ++n;
+        common = common.mid(0, n);
+    }
+    QString folder = common.join(QLatin1Char('/'));
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    const QDir dir(folder);
+    QString text = folder;
+    for (const QString &file : files)
+        text += QChar(0) + dir.relativeFilePath(QFileInfo(file).absoluteFilePath());
+    return text;
 }
 
 QStringList splitMultiSelection(const QString &answer)
@@ -80,18 +111,19 @@ static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
         cd.FileTitle.clear();
         return;
     }
-    cd.FilterIndex = answer.filterIndex + 1;
-    if (answer.files.size() == 1) {
-        cd.FileName = answer.files.first();
-        cd.FileTitle = QFileInfo(cd.FileName).fileName();
-        return;
+    const QString text = multiSelectionText(answer.files);
+    // The answer ends in one NUL, a multiple one in two. A save dialog
+    // names one path, whatever its length.
+    const int needed = int(text.size()) + (answer.files.size() == 1 ? 1 : 2);
+    if (kind == FileDialogKind::Open && needed > cd.MaxFileSize) {
+        cd.FileName.clear();
+        cd.FileTitle.clear();
+        throw RuntimeError(ErrNo::BufferTooSmall,
+                           QStringLiteral("The buffer for the chosen file names is too small"));
     }
-    // The folder once, then every name: the form the callers split.
-    QString text = QFileInfo(answer.files.first()).absolutePath();
-    for (const QString &file : answer.files)
-        text += QChar(0) + QFileInfo(file).fileName();
+    cd.FilterIndex = answer.filterIndex + 1;
     cd.FileName = text;
-    cd.FileTitle.clear();
+    cd.FileTitle = answer.files.size() == 1 ? QFileInfo(text).fileName() : QString();
 }
 
 void CommonDialog::ShowOpen()

@@ -1,13 +1,11 @@
 #pragma once
-// The companion programs' last line of defence. Both programs report a
-// run-time error the way the editor does; they differ in the box's first
-// line and in whether a line goes to the shared errorlog.txt, so those two
-// are the reporter's parameters.
+// The last line of defence of every program. The editor, Letterfold and
+// Pathglass report a run-time error the same way; they differ in the box's
+// first line and in whether a line goes to the program folder's
+// errorlog.txt, so those two are the reporter's parameters.
 
 #include <QString>
 #include <functional>
-
-namespace companion {
 
 struct ErrorReportStyle {
     QString heading;        // the box's first line
@@ -22,13 +20,11 @@ void reportError(const ErrorReportStyle &style, const QString &number, const QSt
 QString errorBoxText(const QString &heading, const QString &number, const QString &description);
 // The log line: long date, number, description, one blank between each.
 QString errorLogLine(const QString &number, const QString &description);
-// Appends one line to a text file in the file's own encoding and line ends
-// (UTF-8 and CR LF for a new file). False when it could not be written.
-bool appendLogLine(const QString &path, const QString &line);
+// Appends one line to a text file, in the file's own encoding and line
+// ends (UTF-8 and CR LF for a new file). False when it could not be written.
+bool appendLine(const QString &path, const QString &line);
 
 using Reporter = void (*)(const QString &number, const QString &description);
 // Runs a handler's body; a run-time error ends it in the reporter. The
-// cancel of the open-file dialog ends it silently.
+// cancel of a common dialog (32755) ends it silently.
 void guard(Reporter report, const std::function<void()> &body);
-
-} // namespace companion

@@ -2,9 +2,9 @@
 // The seam between the program and everything that talks to the user or the
 // desktop outside our own windows: message and input boxes, beeps, the file,
 // colour and folder dialogs, modal dialogs, starting programs and opening
-// files or addresses with their default program. The program calls ui();
-// tests install a ScriptedUi that answers from a queue and records what was
-// asked.
+// files or addresses with their default program. The editor, Letterfold and
+// Pathglass call ui(); tests install a ScriptedUi that answers from a queue
+// and records what was asked.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,7 @@ struct MessageRequest {
     int defaultButton = 1;   // 1, 2 or 3: which of the buttons is the default
     QString title;
     QString text;
+    QWidget *owner = nullptr;   // nullptr: the active window
 };
 
 enum class FileDialogKind { Open, Save };
@@ -76,4 +77,6 @@ void setUi(Ui *replacement);
 // Short forms of the common calls.
 MsgAnswer msgBox(MsgIcon icon, MsgButtons buttons, const QString &text, const QString &title,
                  int defaultButton = 1);
+// A box with an OK button alone, owned by the given window.
+void msgBox(MsgIcon icon, const QString &text, const QString &title, QWidget *owner);
 void beep();

@@ -1,16 +1,14 @@
 #include "ErrorReporter.h"
-#include "CompanionUi.h"
 #include "ProgramFolder.h"
-#include "RunError.h"
+#include "RuntimeError.h"
+#include "TextCodec.h"
+#include "Ui.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
-#include <QStringDecoder>
 #include <new>
-
-namespace companion {
 
 QString errorBoxText(const QString &heading, const QString &number, const QString &description)
 {
@@ -24,44 +22,21 @@ QString errorLogLine(const QString &number, const QString &description)
     return date + QLatin1Char(' ') + number + QLatin1Char(' ') + description;
 }
 
-namespace {
-
-bool fitsLatin1(const QString &text)
+bool appendLine(const QString &path, const QString &line)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
-
-} // namespace
-
-bool appendLogLine(const QString &path, const QString &line)
-{
-    // The editor appends to the same log: keep whatever encoding and line
-    // ends the file already has, so its lines stay readable in one piece.
-    bool utf8 = true;
-    bool crlf = true;
+    // The three programs append to the same log: keep whatever encoding and
+    // line ends the file already has, so its lines stay readable in one piece.
     QFile file(path);
+    TextFormat format;  // a new file: UTF-8, CR LF
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray bytes = file.readAll();
+        format = decodeText(file.readAll()).format;
         file.close();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(bytes);  // the check needs the decoding done
-        Q_UNUSED(decoded);
-        utf8 = !decoder.hasError();
-        const qsizetype lf = bytes.indexOf('\n');
-        if (lf >= 0)
-            crlf = lf > 0 && bytes.at(lf - 1) == '\r';
     }
-    const QString text = line + (crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
-    // A Latin-1 log that meets a character Latin-1 cannot hold gets it in
-    // UTF-8 rather than as "?".
-    const QByteArray bytes = (utf8 || !fitsLatin1(text)) ? text.toUtf8() : text.toLatin1();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    QByteArray bytes = encodeLine(line, format);
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
@@ -70,13 +45,12 @@ void reportError(const ErrorReportStyle &style, const QString &number, const QSt
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     beep();
-    msgBox(MsgIcon::Critical, errorBoxText(style.heading, number, description),
+    msgBox(MsgIcon::Critical, MsgButtons::OK, errorBoxText(style.heading, number, description),
            QStringLiteral("Application Error"));
     if (style.writeLog) {
         // The box has told the user; a log that cannot be written is not
         // a second error.
-        appendLogLine(programFolder() + QStringLiteral("/errorlog.txt"),
-                      errorLogLine(number, description));
+        appendLine(programFolder() + QStringLiteral("/errorlog.txt"), errorLogLine(number, description));
     }
 }
 
@@ -84,7 +58,7 @@ void guard(Reporter report, const std::function<void()> &body)
 {
     try {
         body();
-    } catch (const RunError &e) {
+    } catch (const RuntimeError &e) {
         if (e.number() != ErrNo::CancelSelected)
             report(QString::number(e.number()), e.description());
     } catch (const std::bad_alloc &) {
@@ -93,5 +67,3 @@ void guard(Reporter report, const std::function<void()> &body)
         report(QStringLiteral("5"), QString::fromLocal8Bit(e.what()));
     }
 }
-
-} // namespace companion

@@ -7,6 +7,22 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+
+namespace {
+
+// The number of the run-time error the call throws; 0 when it throws none.
+int errorNumber(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
 
 class TestSeams : public QObject {
     Q_OBJECT
@@ -32,7 +48,7 @@ private slots:
         QVERIFY(asked.fileMustExist);
         QCOMPARE(asked.filterIndex, 1);
         QCOMPARE(asked.nameFilters,
-                 QStringList({"All Files (*.*) (*)", "HTML Files (*.html, *.htm) (*.html *.htm)", "Text (*.txt) (*.txt)"}));
+                 QStringList({"All Files (*)", "HTML Files (*.html *.htm)", "Text (*.txt)"}));
         QCOMPARE(cd.FileName, QString("/docs") + QChar(0) + "a.html" + QChar(0) + "b c.htm");
         QCOMPARE(cd.FilterIndex, 3);
         QCOMPARE(::splitMultiSelection(cd.FileName), QStringList({"/docs/a.html", "/docs/b c.htm"}));
@@ -60,12 +76,106 @@ private slots:
         QTest::newRow("root folder") << QString("/") + nul + "x" + nul + "y" << QStringList({"/x", "/y"});
         QTest::newRow("stops at empty part") << QString("/d/") + nul + "x" + nul + nul + "y"
                                              << QStringList({"/d/x"});
+        QTest::newRow("one path with a blank, no splitting") << "/home/u/a b.txt" << QStringList({"/home/u/a b.txt"});
+        QTest::newRow("several in a folder") << QString("/home/u") + nul + "a.txt" + nul + "B.TXT"
+                                             << QStringList({"/home/u/a.txt", "/home/u/B.TXT"});
+        QTest::newRow("trailing NULs") << QString("/d") + nul + "a" + nul + "b" + nul + nul
+                                       << QStringList({"/d/a", "/d/b"});
     }
     void splitMultiSelection()
     {
         QFETCH(QString, answer);
         QFETCH(QStringList, paths);
         QCOMPARE(::splitMultiSelection(answer), paths);
+    }
+
+    void multiSelectionText_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("text");
+        const QChar nul(0);
+        QTest::newRow("one file") << QStringList({"/a/b/c.txt"}) << "/a/b/c.txt";
+        QTest::newRow("one folder") << QStringList({"/a/b/c.txt", "/a/b/D.txt"})
+                                    << QString("/a/b") + nul + "c.txt" + nul + "D.txt";
+        QTest::newRow("root") << QStringList({"/c.txt", "/d.txt"}) << QString("/") + nul + "c.txt" + nul + "d.txt";
+        QTest::newRow("different folders keep their own files")
+            << QStringList({"/a/x/1.htm", "/a/y/2.htm"}) << QString("/a") + nul + "x/1.htm" + nul + "y/2.htm";
+    }
+    void multiSelectionText()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, text);
+        QCOMPARE(::multiSelectionText(files), text);
+        // Whatever the dialog gave, splitting leads back to the same files.
+        QCOMPARE(::splitMultiSelection(text), files);
+    }
+
+    void nameFilters()
+    {
+        QCOMPARE(qtNameFilters("HTML Files (*.html, *.htm)|*.html;*.htm"), QStringList({"HTML Files (*.html *.htm)"}));
+        QCOMPARE(qtNameFilters("All Files|*.*"), QStringList({"All Files (*)"}));
+        QCOMPARE(qtNameFilters("Pages (*.asp)|*.asp;"), QStringList({"Pages (*.asp)"}));
+        QCOMPARE(qtNameFilters(QString()), QStringList());
+    }
+
+    void openAsksAndAnswersSeveralFiles()
+    {
+        ScopedScriptedUi ui;
+        ui->answerFiles({"/w/a.htm", "/w/b.htm"});
+        CommonDialog cd;
+        cd.Flags = CdlFlags::OpenExistingFiles;
+        cd.Filter = "HTML Files (*.html, *.htm)|*.html;*.htm";
+        cd.DialogTitle = "Pick";
+        cd.MaxFileSize = 10240;
+        cd.ShowOpen();
+        QCOMPARE(cd.FileName, QString("/w") + QChar(0) + "a.htm" + QChar(0) + "b.htm");
+        QCOMPARE(ui->fileDialogs.size(), 1);
+        const FileDialogRequest &r = ui->fileDialogs.first();
+        QCOMPARE(r.title, QString("Pick"));
+        QVERIFY(r.multiSelect);
+        QVERIFY(r.fileMustExist);
+        QCOMPARE(r.nameFilters, QStringList({"HTML Files (*.html *.htm)"}));
+    }
+
+    void openCancelClearsTheNameWithoutTheError()
+    {
+        ScopedScriptedUi ui;
+        CommonDialog cd;
+        cd.FileName = "old";
+        cd.CancelError = true;
+        QCOMPARE(errorNumber([&] { cd.ShowOpen(); }), 32755);
+        cd.CancelError = false;
+        QCOMPARE(errorNumber([&] { cd.ShowOpen(); }), 0);
+        QVERIFY(cd.FileName.isEmpty());
+    }
+
+    void openAnswerLongerThanTheBuffer()
+    {
+        ScopedScriptedUi ui;
+        CommonDialog cd;
+        cd.FileName = "old";
+        cd.MaxFileSize = 12;
+        // "/w", NUL, "a", NUL, "bcdefg", NUL, NUL: 13 characters.
+        ui->answerFiles({"/w/a", "/w/bcdefg"});
+        QCOMPARE(errorNumber([&] { cd.ShowOpen(); }), 20476);
+        QVERIFY(cd.FileName.isEmpty());
+        cd.MaxFileSize = 13;
+        ui->answerFiles({"/w/a", "/w/bcdefg"});
+        cd.ShowOpen();
+        QCOMPARE(cd.FileName.size(), 11);
+        // One file takes its path and one NUL.
+        cd.MaxFileSize = 5;
+        ui->answerFiles({"/w/a"});
+        cd.ShowOpen();
+        QCOMPARE(cd.FileName, QString("/w/a"));
+        ui->answerFiles({"/w/ab"});
+        QCOMPARE(errorNumber([&] { cd.ShowOpen(); }), 20476);
+        // A save dialog names one path whatever its length.
+        const QString longPath = "/" + QString(300, 'x') + ".html";
+        cd.MaxFileSize = 260;
+        ui->answerFiles({longPath});
+        cd.ShowSave();
+        QCOMPARE(cd.FileName, longPath);
     }
 
     void cancelRaisesOnlyWithCancelError()

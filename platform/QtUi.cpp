@@ -63,7 +63,7 @@ QMessageBox::Icon iconFor(MsgIcon icon)
 
 MsgAnswer QtUi::msgBox(const MessageRequest &request)
 {
-    QMessageBox box(defaultOwner());
+    QMessageBox box(request.owner ? request.owner : defaultOwner());
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(request.title);
     box.setText(request.text);

@@ -1,6 +1,7 @@
 #pragma once
-// The one run-time error type of the editor: a number and a description,
-// as every handler passes them on to reportError.
+// The one run-time error type of the editor, Letterfold and Pathglass: a
+// number and a description, as every handler passes them on to its
+// reportError.
 
 #include <QString>
 #include <exception>
@@ -24,11 +25,14 @@ private:
 
 // Error numbers that callers handle themselves.
 namespace ErrNo {
+constexpr int InvalidCall = 5;
+constexpr int SubscriptOutOfRange = 9;
 constexpr int FileNotFound = 53;
 constexpr int InputPastEnd = 62;
 constexpr int PathNotFound = 76;
 constexpr int ObjectNotSet = 91;
 constexpr int DuplicateKey = 457;
+constexpr int BufferTooSmall = 20476;
 constexpr int CancelSelected = 32755;
 }
 
