@@ -20,3 +20,10 @@ QString folderBufferText(const QString &buffer)
     const qsizetype nul = buffer.indexOf(QChar(0));
     return nul < 0 ? buffer : buffer.left(nul);
 }
+
+QString browseForFolder(const QString &title, QWidget *owner)
+{
+    QString buffer = emptyFolderBuffer();
+    GetFolder(owner, title, buffer);
+    return folderBufferText(buffer);
+}

@@ -22,3 +22,7 @@ void GetFolder(QWidget *owner, const QString &title, QString &buffer);
 
 // The buffer's text up to, and without, its first NUL.
 QString folderBufferText(const QString &buffer);
+
+// The folder picker with the title, owned by the window; "" when the user
+// cancelled.
+QString browseForFolder(const QString &title, QWidget *owner);

@@ -5,7 +5,7 @@
 #include "MenuTree.h"
 
 #include "Common.h"
-#include "CommonPaths.h"
+#include "DocumentWindows.h"
 #include "ErrorReport.h"
 
 #include <QAction>

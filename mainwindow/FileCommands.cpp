@@ -6,7 +6,7 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "Common.h"
-#include "CommonPaths.h"
+#include "CommonFiles.h"
 #include "DocumentFilter.h"
 #include "ErrorReport.h"
 #include "editWindow.h"

@@ -2,7 +2,7 @@
 
 #include "CDocument.h"
 #include "Common.h"
-#include "CommonPaths.h"
+#include "CommonFiles.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
 #include "MDIForm1.h"
