@@ -35,8 +35,9 @@ public:
     void ShowOpen();
 };
 
-// "HTML Files (*.html, *.htm)|*.html;*.htm" as Qt name filters
-// ("HTML Files (*.html *.htm)").
+// "HTML Files (*.html, *.htm)|*.html;*.htm" as Qt name filters: each name
+// followed by its patterns in Qt's form ("HTML Files (*.html, *.htm)
+// (*.html *.htm)"), from which the dialog shows the name alone.
 QStringList qtNameFilters(const QString &filter);
 
 // The answer text for the chosen files: one file is its path; several are

@@ -50,15 +50,23 @@ void QtCompanionUi::beep()
     QApplication::beep();
 }
 
-QStringList QtCompanionUi::openFiles(const OpenFilesRequest &request)
+void setUpOpenFilesDialog(QFileDialog &dialog, const OpenFilesRequest &request)
 {
-    QFileDialog dialog(ownerOr(request.owner), request.title);
+    dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
                                            : (request.fileMustExist ? QFileDialog::ExistingFile
                                                                     : QFileDialog::AnyFile));
-    if (!request.nameFilters.isEmpty())
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters(request.nameFilters);
+    }
+}
+
+QStringList QtCompanionUi::openFiles(const OpenFilesRequest &request)
+{
+    QFileDialog dialog(ownerOr(request.owner));
+    setUpOpenFilesDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -1,6 +1,8 @@
 #pragma once
 #include "CompanionUi.h"
 
+class QFileDialog;
+
 namespace companion {
 
 // The real desktop: Qt's message box and file dialog, QDesktopServices.
@@ -12,5 +14,10 @@ public:
     int execModal(QDialog *dialog) override;
     bool shellOpen(const QString &target) override;
 };
+
+// Sets a file dialog up as openFiles shows it. Each filter is shown by its
+// name alone: the name already lists its patterns, and Qt would add them
+// again.
+void setUpOpenFilesDialog(QFileDialog &dialog, const OpenFilesRequest &request);
 
 } // namespace companion

@@ -40,8 +40,10 @@ public:
     void ShowColor();
 };
 
-// "All Files (*.*)|*.*|..." as Qt name filters: "*.*" also matches names
-// without a dot, empty patterns are dropped.
+// "All Files (*.*)|*.*|..." as Qt name filters: each name followed by its
+// patterns in Qt's form ("All Files (*.*) (*)"), from which the dialog
+// shows the name alone. "*.*" also matches names without a dot; empty
+// patterns are dropped.
 QStringList qtNameFilters(const QString &filter);
 
 // Splits a multiple-selection answer (see CommonDialog::ShowOpen) into full

@@ -100,9 +100,9 @@ void QtUi::beep()
     QApplication::beep();
 }
 
-FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
+void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
-    QFileDialog dialog(request.owner ? request.owner : defaultOwner(), request.title);
+    dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
     if (request.kind == FileDialogKind::Open)
@@ -116,18 +116,36 @@ FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
     if (!request.initDir.isEmpty())
         dialog.setDirectory(request.initDir);
     if (!request.nameFilters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters(request.nameFilters);
         const int index = qBound(0, request.filterIndex, int(request.nameFilters.size()) - 1);
         dialog.selectNameFilter(request.nameFilters.at(index));
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+}
+
+FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
+{
+    QFileDialog dialog(request.owner ? request.owner : defaultOwner());
+    setUpFileDialog(dialog, request);
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return answer;
     answer.files = dialog.selectedFiles();
-    answer.filterIndex = qMax(0, int(request.nameFilters.indexOf(dialog.selectedNameFilter())));
+    answer.filterIndex = chosenFilterIndex(dialog, request.nameFilters);
     return answer;
+}
+
+int chosenFilterIndex(const QFileDialog &dialog, const QStringList &filters)
+{
+    const QString chosen = dialog.selectedNameFilter();
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &filter = filters.at(i);
+        if (filter == chosen || filter.left(filter.lastIndexOf(QLatin1String(" ("))).simplified() == chosen)
+            return i;
+    }
+    return 0;
 }
 
 std::optional<long> QtUi::colorDialog(long initial, bool fullOpen, QWidget *owner)

@@ -6,13 +6,17 @@
 #include "ErrorReporter.h"
 #include "FileOpenDialog.h"
 #include "ProgramFolder.h"
+#include "QtCompanionUi.h"
 #include "RunError.h"
 #include "ScriptedCompanionUi.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +57,7 @@ private slots:
     void multiSelectionText_data();
     void multiSelectionText();
     void nameFilters();
+    void dialogShowsEachFilterNameOnce();
     void showOpenAsksAndAnswers();
     void showOpenCancel();
     void showOpenBufferTooSmall();
@@ -124,9 +129,32 @@ void TestCompanion::multiSelectionText()
 void TestCompanion::nameFilters()
 {
     QCOMPARE(qtNameFilters(QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm")),
-             QStringList{QStringLiteral("HTML Files (*.html *.htm)")});
+             QStringList{QStringLiteral("HTML Files (*.html, *.htm) (*.html *.htm)")});
     QCOMPARE(qtNameFilters(QStringLiteral("All Files|*.*")), QStringList{QStringLiteral("All Files (*)")});
     QCOMPARE(qtNameFilters(QString()), QStringList());
+}
+
+void TestCompanion::dialogShowsEachFilterNameOnce()
+{
+    // Pathglass's filter, translated and handed to Qt's own dialog as the
+    // programs show it: the name once, as written, and its patterns in force.
+    OpenFilesRequest request;
+    request.title = QStringLiteral("Select HTML files");
+    request.nameFilters = qtNameFilters(QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"));
+    request.multiSelect = true;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    setUpOpenFilesDialog(dialog, request);
+    QCOMPARE(dialog.windowTitle(), request.title);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+    const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("HTML Files (*.html, *.htm)"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("All Files (*.*)"));
+    const auto *model = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    QCOMPARE(model->nameFilters(), (QStringList{QStringLiteral("*.html"), QStringLiteral("*.htm")}));
 }
 
 void TestCompanion::showOpenAsksAndAnswers()
@@ -145,7 +173,7 @@ void TestCompanion::showOpenAsksAndAnswers()
     QCOMPARE(r.title, QStringLiteral("Pick"));
     QVERIFY(r.multiSelect);
     QVERIFY(r.fileMustExist);
-    QCOMPARE(r.nameFilters, QStringList{QStringLiteral("HTML Files (*.html *.htm)")});
+    QCOMPARE(r.nameFilters, QStringList{QStringLiteral("HTML Files (*.html, *.htm) (*.html *.htm)")});
 }
 
 void TestCompanion::showOpenCancel()

@@ -1,10 +1,15 @@
 #include "CommonDialog.h"
+#include "DocumentFilter.h"
 #include "ProgramFolder.h"
+#include "QtUi.h"
 #include "RuntimeError.h"
 #include "ScriptedUi.h"
 #include "TextCodec.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +54,61 @@ private slots:
         }
         QCOMPARE(ui->fileDialogs.last().fileName, QString("/docs/one.html"));
         QCOMPARE(cd.FileName, QString("/docs/one.html"));
+    }
+
+    void fileDialogShowsEachFilterNameOnce_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::newRow("all files") << 0 << "All Files (*.*)" << QStringList{"*"};
+        QTest::newRow("empty pattern dropped") << 1 << "Active Server Pages (*.asp)" << QStringList{"*.asp"};
+        QTest::newRow("html") << 3 << "HTML Files (*.html, *.htm, *.shtml)"
+                              << QStringList{"*.html", "*.htm", "*.shtml"};
+        QTest::newRow("last") << 7 << "Web Related (*.asp, *.js, *.vbs, *.tpl, *.cdf)"
+                              << QStringList{"*.asp", "*.js", "*.vbs", "*.tpl", "*.cdf"};
+    }
+
+    void fileDialogShowsEachFilterNameOnce()
+    {
+        // The document filter, translated and handed to Qt's own dialog as
+        // the editor shows it: every name once, as written, and the
+        // patterns behind it in force.
+        QFETCH(int, index);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, patterns);
+        FileDialogRequest request;
+        request.nameFilters = qtNameFilters(documentFileFilter());
+        request.filterIndex = index;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        setUpFileDialog(dialog, request);
+
+        auto *combo = dialog.findChild<QComboBox *>("fileTypeCombo");
+        QVERIFY(combo);
+        QStringList names;
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        QStringList expected;
+        const QStringList parts = documentFileFilter().split('|');
+        for (int i = 0; i < parts.size(); i += 2)
+            expected << parts.at(i);
+        QCOMPARE(names, expected);
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(chosenFilterIndex(dialog, request.nameFilters), index);
+        const auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QCOMPARE(model->nameFilters(), patterns);
+
+        // The entry the user moves to is the one reported back.
+        combo->setCurrentIndex(5);
+        QCOMPARE(chosenFilterIndex(dialog, request.nameFilters), 5);
+    }
+
+    void nameFiltersKeepTheNameAndAddQtsPatterns()
+    {
+        QCOMPARE(qtNameFilters("HTML Files (*.html, *.htm, *.shtml)|*.html;*.htm;*.shtml|Any|*.*|None|"),
+                 QStringList({"HTML Files (*.html, *.htm, *.shtml) (*.html *.htm *.shtml)", "Any (*)", "None (*)"}));
     }
 
     void splitMultiSelection_data()

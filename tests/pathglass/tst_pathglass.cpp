@@ -240,7 +240,7 @@ void TestPathglass::nextThreeTimes()
 
     const companion::OpenFilesRequest &request = ui->fileDialogs.first();
     QCOMPARE(request.title, QStringLiteral("Select HTML files"));
-    QCOMPARE(request.nameFilters, QStringList{QStringLiteral("HTML Files (*.html *.htm)")});
+    QCOMPARE(request.nameFilters, QStringList{QStringLiteral("HTML Files (*.html, *.htm) (*.html *.htm)")});
     QVERIFY(request.multiSelect);
     QVERIFY(request.fileMustExist);
     QCOMPARE(request.owner, &form);
