@@ -1,10 +1,12 @@
 #include "QtCompanionUi.h"
+#include "WindowLook.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -34,14 +36,23 @@ QMessageBox::Icon iconFor(MsgIcon icon)
 
 } // namespace
 
-void QtCompanionUi::msgBox(const MessageRequest &request)
+void setUpMessageBox(QMessageBox &box, const MessageRequest &request)
 {
-    QMessageBox box(ownerOr(request.owner));
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     box.setStandardButtons(QMessageBox::Ok);
+    // Qt sizes the box by its text; a short text under a longer title would
+    // leave the title bar too narrow for it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(titleSpacer(request.title), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void QtCompanionUi::msgBox(const MessageRequest &request)
+{
+    QMessageBox box(ownerOr(request.owner));
+    setUpMessageBox(box, request);
     box.exec();
 }
 

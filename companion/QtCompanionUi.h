@@ -2,6 +2,7 @@
 #include "CompanionUi.h"
 
 class QFileDialog;
+class QMessageBox;
 
 namespace companion {
 
@@ -14,6 +15,10 @@ public:
     int execModal(QDialog *dialog) override;
     bool shellOpen(const QString &target) override;
 };
+
+// Sets a message box up as msgBox shows it, at least as wide as its title
+// needs.
+void setUpMessageBox(QMessageBox &box, const MessageRequest &request);
 
 // Sets a file dialog up as openFiles shows it. Each filter is shown by its
 // name alone: the name already lists its patterns, and Qt would add them

@@ -9,6 +9,7 @@
 #include "QtCompanionUi.h"
 #include "RunError.h"
 #include "ScriptedCompanionUi.h"
+#include "WindowLook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +61,9 @@ private slots:
     void multiSelectionText();
     void nameFilters();
     void dialogShowsEachFilterNameOnce();
+    void boxesAreWideEnoughForTheirTitles_data();
+    void boxesAreWideEnoughForTheirTitles();
+    void paintedIconSizes();
     void showOpenAsksAndAnswers();
     void showOpenCancel();
     void showOpenBufferTooSmall();
@@ -155,6 +161,63 @@ void TestCompanion::dialogShowsEachFilterNameOnce()
     const auto *model = dialog.findChild<QFileSystemModel *>();
     QVERIFY(model);
     QCOMPARE(model->nameFilters(), (QStringList{QStringLiteral("*.html"), QStringLiteral("*.htm")}));
+}
+
+void TestCompanion::boxesAreWideEnoughForTheirTitles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short text") << QStringLiteral("Rename status") << QStringLiteral("Process complete");
+    QTest::newRow("title longer than the text") << QStringLiteral("Minimum file limit error")
+                                                << QStringLiteral("You must select 2 or more filenames.");
+    QTest::newRow("one letter") << QStringLiteral("No default browser found") << QStringLiteral("x");
+    QTest::newRow("long text") << QStringLiteral("File open error")
+                               << QStringLiteral("An error occured while opening the file(s).\r\nMake sure that "
+                                                 "the file is not already locked by another application.");
+}
+
+void TestCompanion::boxesAreWideEnoughForTheirTitles()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    // The title bar holds the title in bold, the window's icon and its
+    // buttons: at the least four squares of a line's height beside the text.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY(titleBarWidth(title) >= metrics.horizontalAdvance(title) + 4 * metrics.height());
+    QVERIFY(titleBarWidth(title + title) > titleBarWidth(title));
+
+    QMessageBox box;
+    setUpMessageBox(box, MessageRequest{MsgIcon::Information, title, text, nullptr});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY2(box.width() >= titleBarWidth(title), qPrintable(QString::number(box.width())));
+    QCOMPARE(box.windowTitle(), title);
+    QCOMPARE(box.text(), text);
+    // The text still decides when it is the wider.
+    QMessageBox plain;
+    plain.setText(text);
+    plain.show();
+    QVERIFY(box.width() >= plain.width());
+}
+
+void TestCompanion::paintedIconSizes()
+{
+    int calls = 0;
+    const QIcon icon = paintedIcon([&](QPainter &p) {
+        ++calls;
+        p.fillRect(QRectF(0, 0, 8, 16), Qt::red);   // the left half of the grid
+    });
+    QCOMPARE(calls, 6);
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // The grid is scaled to the size: the left half painted, the right not.
+        QCOMPARE(qAlpha(image.pixel(size / 4, size / 2)), 255);
+        QCOMPARE(qAlpha(image.pixel(size * 3 / 4, size / 2)), 0);
+    }
 }
 
 void TestCompanion::showOpenAsksAndAnswers()

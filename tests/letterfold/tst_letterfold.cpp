@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Recase.h"
 #include "ScriptedCompanionUi.h"
+#include "WindowLook.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ private slots:
     void listedAgainAfterItsFileWasReplaced();
 
     void startState();
+    void windowShowsItsTitleAndIcon();
     void checkButtonsInEachState();
     void addItemJoinsTheSelection_data();
     void addItemJoinsTheSelection();
@@ -257,6 +259,26 @@ void TestLetterfold::listedAgainAfterItsFileWasReplaced()
                                            });
     QCOMPARE(failed, QStringList{d + "Index.HTML"});
     QCOMPARE(readFile(d + "index.html"), QByteArray("theirs"));
+}
+
+void TestLetterfold::windowShowsItsTitleAndIcon()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // However narrow the user makes it, the title bar keeps the whole title,
+    // and the list and buttons keep the room they need.
+    form.resize(50, 50);
+    QVERIFY(form.width() >= companion::titleBarWidth(QStringLiteral("File Letterfold Tool")));
+    QVERIFY(form.width() >= form.minimumSizeHint().width());
+    QVERIFY(form.height() >= form.minimumSizeHint().height());
+    QCOMPARE(form.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
+
+    frmAbout about(&form);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(about.width() >= companion::titleBarWidth(QStringLiteral("About File Letterfold")));
+    QCOMPARE(about.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 }
 
 void TestLetterfold::startState()

@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedCompanionUi.h"
 #include "ToolbarIcons.h"
+#include "WindowLook.h"
 
 #include <QAction>
 #include <QDate>
@@ -202,6 +203,10 @@ void TestPathglass::windowAndToolbar()
     QCOMPARE(form.pos(), screen->geometry().topLeft() + QPoint(px(8550, dpiX), px(510, dpiY)));
     QVERIFY(form.width() >= px(2415, dpiX));
     QVERIFY(form.height() >= px(390, dpiY));
+    // Wider than that: the title bar shows the whole title.
+    QVERIFY(form.width() >= companion::titleBarWidth(form.windowTitle()));
+    // A window icon of the program's own.
+    QCOMPARE(form.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 
     QStringList keys;
     QStringList tips;
@@ -460,6 +465,10 @@ void TestPathglass::icons()
         QVERIFY2(painted, key);
         QVERIFY(!toolbarIcon(QString::fromLatin1(key)).isNull());
     }
+    // The program's icon is none of the buttons'.
+    const QImage program = programIcon().pixmap(16).toImage();
+    for (const char *key : {"open", "home", "back", "next", "last", "about"})
+        QVERIFY2(program != drawnIcon(QString::fromLatin1(key)).pixmap(16).toImage(), key);
 }
 
 void TestPathglass::closingEndsTheProgram()
