@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 
     MDIForm1 window;
+    // Boxes shown before the window or without an owner carry its icon too.
+    QApplication::setWindowIcon(window.windowIcon());
     if (!window.MDIForm_Load())
         return 0;
     closeOnTerminate(&window);

@@ -149,6 +149,18 @@ void deleteSection(const QString &section)
     s.sync();
 }
 
+void replaceSection(const QString &section, const QList<QPair<QString, QString>> &entries)
+{
+    QSettings &s = settings();
+    s.remove(encodeKey(section));
+    {
+        GroupScope group(s, section);
+        for (const auto &entry : entries)
+            s.setValue(encodeKey(entry.first), entry.second);
+    }
+    s.sync();
+}
+
 QList<QPair<QString, QString>> getAllSettings(const QString &section)
 {
     QSettings &s = settings();

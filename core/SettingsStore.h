@@ -24,6 +24,9 @@ bool hasSetting(const QString &section, const QString &key);
 void saveSetting(const QString &section, const QString &key, const QString &value);
 void deleteSetting(const QString &section, const QString &key);
 void deleteSection(const QString &section);
+// Makes the section hold exactly these keys (distinct regardless of case)
+// and values, with one write of the file however many keys it held.
+void replaceSection(const QString &section, const QList<QPair<QString, QString>> &entries);
 // Every key and value of a section, in key order.
 QList<QPair<QString, QString>> getAllSettings(const QString &section);
 

@@ -2,6 +2,7 @@
 #include "Letterfold.h"
 #include "Recase.h"
 #include "Ui.h"
+#include "WindowLook.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -93,6 +94,9 @@ Form1::Form1(QWidget *parent)
     m_statusLine = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusLine, 1);
 
+    setWindowIcon(programIcon());
+    // However narrow the user makes it, the title bar keeps the whole title.
+    setMinimumWidth(qMax(minimumSizeHint().width(), titleBarWidth(windowTitle())));
     resize(600, 340);
     guard([this] { Form_Load(); });
 }

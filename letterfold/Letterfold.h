@@ -1,7 +1,8 @@
 #pragma once
-// Letterfold's own error reporter and browser launcher, and the guard
-// every handler runs its body through.
+// Letterfold's own error reporter and browser launcher, the guard every
+// handler runs its body through, and the program's icon.
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 
@@ -24,5 +25,9 @@ void reportError(const QString &number, const QString &description);
 void openInBrowser(const QString &target, QWidget *owner);
 // Runs a handler's body; a run-time error ends it in reportError.
 void guard(const std::function<void()> &body);
+
+// The program's own icon, for its windows and boxes: a large and a small
+// letter.
+QIcon programIcon();
 
 } // namespace letterfold

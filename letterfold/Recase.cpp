@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +23,30 @@ QString recasedPath(const QString &path, LetterCase letterCase)
 
 namespace {
 
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId &other) const { return device == other.device && inode == other.inode; }
+};
+
+// Which file a name stands for (a link counts as itself); none when missing.
+std::optional<FileId> fileId(const QByteArray &path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+std::optional<FileId> fileId(const QString &path)
+{
+    return fileId(QFile::encodeName(path));
+}
+
 bool sameFile(const QByteArray &a, const QByteArray &b)
 {
-    struct stat sa {};
-    struct stat sb {};
-    return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const auto ia = fileId(a);
+    return ia && ia == fileId(b);
 }
 
 // rename() that never replaces an existing file, whatever else happens
@@ -76,13 +96,9 @@ RecaseOutcome recaseFile(const QString &path, LetterCase letterCase)
 {
     const QString target = recasedPath(path, letterCase);
     const QFileInfo source(path);
-    if (!source.exists() && !source.isSymLink()) {
-        // Listed twice, or renamed since it was listed: the file already
-        // carries the name it was to get.
-        if (target != path && QFileInfo(target).isFile())
-            return RecaseOutcome::AlreadyInCase;
+    // A file that is gone is not renamed, whatever stands under its new name.
+    if (!source.exists() && !source.isSymLink())
         return RecaseOutcome::Failed;
-    }
     if (target == path)
         return RecaseOutcome::AlreadyInCase;
     const QByteArray from = QFile::encodeName(path);
@@ -98,11 +114,28 @@ QStringList recaseFiles(const QStringList &paths, LetterCase letterCase,
                         const std::function<void(const QString &)> &beforeEach)
 {
     QStringList failed;
+    // What this run renamed, by the path it was listed under. A path listed
+    // again names a file that already has its new name, as long as that
+    // name still holds the very file renamed.
+    QHash<QString, FileId> renamed;
     for (const QString &path : paths) {
         if (beforeEach)
             beforeEach(path);
-        if (recaseFile(path, letterCase) == RecaseOutcome::Failed)
+        const QString target = recasedPath(path, letterCase);
+        const auto earlier = renamed.constFind(path);
+        if (earlier != renamed.cend() && !fileId(path) && fileId(target) == *earlier)
+            continue;
+        switch (recaseFile(path, letterCase)) {
+        case RecaseOutcome::Renamed:
+            if (const auto id = fileId(target))
+                renamed.insert(path, *id);
+            break;
+        case RecaseOutcome::AlreadyInCase:
+            break;
+        case RecaseOutcome::Failed:
             failed << path;
+            break;
+        }
     }
     return failed;
 }

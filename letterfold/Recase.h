@@ -16,7 +16,7 @@ QString recasedPath(const QString &path, LetterCase letterCase);
 enum class RecaseOutcome {
     Renamed,        // the file now has the new name
     AlreadyInCase,  // nothing to do: the name already had the case
-    Failed          // missing, refused by the file system, or the new name is taken
+    Failed          // gone, refused by the file system, or the new name is taken
 };
 
 // Renames one file to its recased name. Never replaces another file: when
@@ -24,7 +24,9 @@ enum class RecaseOutcome {
 RecaseOutcome recaseFile(const QString &path, LetterCase letterCase);
 
 // Recases every path in order and answers the ones that failed, in order.
-// beforeEach is called with each path before its rename.
+// A path listed again after its file was renamed counts as done; any other
+// path whose file is gone fails. beforeEach is called with each path before
+// its rename.
 QStringList recaseFiles(const QStringList &paths, LetterCase letterCase,
                         const std::function<void(const QString &)> &beforeEach = {});
 

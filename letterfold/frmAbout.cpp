@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 #include "Letterfold.h"
+#include "WindowLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,7 @@ frmAbout::frmAbout(QWidget *parent)
     layout->addLayout(top);
     layout->addSpacing(12);
     layout->addLayout(buttons);
+    layout->addItem(titleSpacer(windowTitle()));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     lblName->setMinimumWidth(320);
 

@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
                                             .arg(letterfold::VersionMajor)
                                             .arg(letterfold::VersionMinor)
                                             .arg(letterfold::VersionRevision));
+    // Boxes shown without an owner carry the program's icon too.
+    QApplication::setWindowIcon(letterfold::programIcon());
     letterfold::Form1 form;
     form.show();
     return app.exec();

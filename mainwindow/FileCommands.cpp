@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTabBar>
 
 namespace {
@@ -349,17 +350,12 @@ void MDIForm1::addOpenFile(const QString &openFileName)
 
 void MDIForm1::registerOpenFiles()
 {
-    const QString section = QStringLiteral("Recent_Files");
-    QStringList written;
-    for (int i = 0; i < openFileCollection.size(); ++i) {
-        written << QStringLiteral("file") + QString::number(i + 1);
-        SettingsStore::saveSetting(section, written.last(), openFileCollection.at(i));
-    }
-    // Entries of a longer list stored earlier would come back at the next
-    // start as the newest files: only the list itself stays.
-    for (const auto &entry : SettingsStore::getAllSettings(section))
-        if (!written.contains(entry.first, Qt::CaseInsensitive))
-            SettingsStore::deleteSetting(section, entry.first);
+    // The section holds the list and nothing else: entries of a longer list
+    // stored earlier would come back at the next start as the newest files.
+    QList<QPair<QString, QString>> entries;
+    for (int i = 0; i < openFileCollection.size(); ++i)
+        entries.append({QStringLiteral("file") + QString::number(i + 1), openFileCollection.at(i)});
+    SettingsStore::replaceSection(QStringLiteral("Recent_Files"), entries);
 }
 
 void MDIForm1::recentFileMenu()
@@ -379,14 +375,17 @@ void MDIForm1::recentFileMenu()
 void MDIForm1::getRegistered_OpenFiles()
 {
     openFileCollection.clear();
+    // One pass over however many keys the section holds.
+    QSet<QString> seen;
     for (const auto &entry : SettingsStore::getAllSettings(QStringLiteral("Recent_Files"))) {
-        if (entry.second.isEmpty() || openFileCollection.contains(entry.second))
+        if (entry.second.isEmpty() || seen.contains(entry.second))
             continue;
+        seen.insert(entry.second);
         openFileCollection.append(entry.second);
     }
     // A longer list than the menu can show keeps its newest five.
-    while (openFileCollection.size() > kRecentFiles)
-        openFileCollection.removeFirst();
+    if (openFileCollection.size() > kRecentFiles)
+        openFileCollection = openFileCollection.mid(openFileCollection.size() - kRecentFiles);
     if (openFileCollection.isEmpty()) {
         action(QStringLiteral("mnuFile_Line2"))->setVisible(false);
         return;

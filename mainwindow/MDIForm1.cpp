@@ -3,6 +3,7 @@
 #include "CDocumentManager.h"
 #include "Common.h"
 #include "ErrorReport.h"
+#include "InstanceLock.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -233,15 +233,19 @@ bool MDIForm1::anotherInstanceRunning()
     static std::unique_ptr<QLockFile> lock;
     if (lock)
         return false;
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    auto candidate = std::make_unique<QLockFile>(dir + QStringLiteral("/tagloom-") + qEnvironmentVariable("USER")
-                                                 + QStringLiteral(".lock"));
-    candidate->setStaleLockTime(0);
-    if (!candidate->tryLock(0))
+    auto candidate = std::make_unique<QLockFile>(instanceLockPath());
+    switch (tryInstanceLock(*candidate)) {
+    case InstanceLockOutcome::HeldByAnother:
         return true;
-    lock = std::move(candidate);
+    case InstanceLockOutcome::Taken:
+        lock = std::move(candidate);
+        return false;
+    case InstanceLockOutcome::Unavailable:
+        break;
+    }
+    // A lock nobody can make tells nothing about other editors; refusing
+    // to start on it would lock the user out.
+    qWarning("Tagloom: cannot make the single-instance lock %s", qPrintable(candidate->fileName()));
     return false;
 }
 

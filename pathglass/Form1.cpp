@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 #include "ToolbarIcons.h"
 #include "Ui.h"
+#include "WindowLook.h"
 
 #include <QAction>
 #include <QScreen>
@@ -50,6 +51,7 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pathglass"));
+    setWindowIcon(programIcon());
     // The window is the program; a tool window would not end it on closing.
     setAttribute(Qt::WA_QuitOnClose, true);
     // The user mostly works in the browser while this stays on top of it:
@@ -82,7 +84,8 @@ Form1::Form1(QWidget *parent)
     const qreal dpiX = shown ? shown->logicalDotsPerInchX() : 96.0;
     const qreal dpiY = shown ? shown->logicalDotsPerInchY() : 96.0;
     const QSize wanted(twipsToPixels(2415, dpiX), twipsToPixels(390, dpiY));
-    setFixedSize(wanted.expandedTo(layout->sizeHint()));
+    // The title bar must have room for the whole title too.
+    setFixedSize(wanted.expandedTo(layout->sizeHint()).expandedTo(QSize(titleBarWidth(windowTitle()), 0)));
     // From the screen's own corner: with several monitors the primary one
     // need not start at the desktop's origin.
     const QPoint corner = shown ? shown->geometry().topLeft() : QPoint();

@@ -1,8 +1,7 @@
 #include "ToolbarIcons.h"
+#include "WindowLook.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QPolygonF>
 
 namespace pathglass {
@@ -30,17 +29,9 @@ void bar(QPainter &p, qreal x)
 void paint(QPainter &p, const QString &key)
 {
     if (key == QLatin1String("open")) {
-        QPainterPath folder;
-        folder.moveTo(1.5, 3.5);
-        folder.lineTo(6, 3.5);
-        folder.lineTo(7.5, 5);
-        folder.lineTo(14.5, 5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
         p.setPen(QPen(QColor(0x8a, 0x6a, 0x1c), 1));
         p.setBrush(QColor(0xe8, 0xb9, 0x4a));
-        p.drawPath(folder);
+        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
         p.setBrush(QColor(0xf6, 0xd7, 0x80));
         p.drawRect(QRectF(1.5, 7, 13, 6.5));
     } else if (key == QLatin1String("home")) {
@@ -79,18 +70,25 @@ QString themeName(const QString &key)
 
 QIcon drawnIcon(const QString &key)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p, key);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return paintedIcon([&key](QPainter &p) { paint(p, key); });
+}
+
+QIcon programIcon()
+{
+    return paintedIcon([](QPainter &p) {
+        // A page seen through a lens.
+        p.setPen(QPen(QColor(0x6b, 0x6b, 0x6b), 0.8));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{1.5, 0.5}, {8.5, 0.5}, {11.5, 3.5}, {11.5, 14.5}, {1.5, 14.5}}));
+        p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0.8));
+        for (qreal y : {4.0, 6.0, 8.0})
+            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+        p.setPen(QPen(kArrowEdge, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.3, 12.3), QPointF(14.8, 14.8));
+        p.setPen(QPen(kArrowEdge, 1.3));
+        p.setBrush(QColor(0x9c, 0xc8, 0xf0, 200));
+        p.drawEllipse(QPointF(9.5, 9.5), 3.8, 3.8);
+    });
 }
 
 QIcon toolbarIcon(const QString &key)

@@ -11,4 +11,7 @@ QIcon toolbarIcon(const QString &key);
 // The drawn image alone.
 QIcon drawnIcon(const QString &key);
 
+// The program's own icon, for its window and boxes.
+QIcon programIcon();
+
 } // namespace pathglass

@@ -5,7 +5,6 @@
 #include <QChar>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 QStringList qtNameFilters(const QString &filter)
 {
@@ -21,12 +20,9 @@ QStringList qtNameFilters(const QString &filter)
         }
         if (patterns.isEmpty())
             patterns << QStringLiteral("*");
-        // The description usually shows its patterns already; Qt reads the
-        // patterns from that last bracket, so it must hold Qt's form.
-        static const QRegularExpression shown(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-        QString description = parts.at(i);
-        description.remove(shown);
-        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // Qt reads the patterns from the last bracket, in its own form; the
+        // dialog shows the name alone (HideNameFilterDetails).
+        result << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include "QtUi.h"
+#include "WindowLook.h"
 
 #include <QApplication>
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -61,22 +63,32 @@ QMessageBox::Icon iconFor(MsgIcon icon)
 
 } // namespace
 
-MsgAnswer QtUi::msgBox(const MessageRequest &request)
+QList<QPushButton *> setUpMessageBox(QMessageBox &box, const MessageRequest &request)
 {
-    QMessageBox box(request.owner ? request.owner : defaultOwner());
     box.setIcon(iconFor(request.icon));
     box.setWindowTitle(request.title);
     box.setText(request.text);
     box.setTextFormat(Qt::PlainText);
-    const ButtonSet set = buttonsFor(request.buttons);
     QList<QPushButton *> made;
-    for (QMessageBox::StandardButton b : set.buttons)
+    for (QMessageBox::StandardButton b : buttonsFor(request.buttons).buttons)
         made << box.addButton(b);
     const int def = qBound(1, request.defaultButton, int(made.size())) - 1;
     box.setDefaultButton(made.at(def));
     // Escape answers Cancel where there is one, else the last button
     // (a Yes/No box has no way out but No).
     box.setEscapeButton(made.last());
+    // Qt sizes the box by its text; a short text under a longer title would
+    // leave the title bar too narrow for it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(titleSpacer(request.title), grid->rowCount(), 0, 1, grid->columnCount());
+    return made;
+}
+
+MsgAnswer QtUi::msgBox(const MessageRequest &request)
+{
+    QMessageBox box(request.owner ? request.owner : defaultOwner());
+    const QList<QPushButton *> made = setUpMessageBox(box, request);
+    const ButtonSet set = buttonsFor(request.buttons);
     box.exec();
     const int index = int(made.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
     if (index < 0)
@@ -100,9 +112,9 @@ void QtUi::beep()
     QApplication::beep();
 }
 
-FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
+void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
-    QFileDialog dialog(request.owner ? request.owner : defaultOwner(), request.title);
+    dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
     if (request.kind == FileDialogKind::Open)
@@ -116,18 +128,36 @@ FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
     if (!request.initDir.isEmpty())
         dialog.setDirectory(request.initDir);
     if (!request.nameFilters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters(request.nameFilters);
         const int index = qBound(0, request.filterIndex, int(request.nameFilters.size()) - 1);
         dialog.selectNameFilter(request.nameFilters.at(index));
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+}
+
+FileDialogAnswer QtUi::fileDialog(const FileDialogRequest &request)
+{
+    QFileDialog dialog(request.owner ? request.owner : defaultOwner());
+    setUpFileDialog(dialog, request);
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return answer;
     answer.files = dialog.selectedFiles();
-    answer.filterIndex = qMax(0, int(request.nameFilters.indexOf(dialog.selectedNameFilter())));
+    answer.filterIndex = chosenFilterIndex(dialog, request.nameFilters);
     return answer;
+}
+
+int chosenFilterIndex(const QFileDialog &dialog, const QStringList &filters)
+{
+    const QString chosen = dialog.selectedNameFilter();
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &filter = filters.at(i);
+        if (filter == chosen || filter.left(filter.lastIndexOf(QLatin1String(" ("))).simplified() == chosen)
+            return i;
+    }
+    return 0;
 }
 
 std::optional<long> QtUi::colorDialog(long initial, bool fullOpen, QWidget *owner)

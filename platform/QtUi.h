@@ -1,6 +1,13 @@
 #pragma once
 #include "Ui.h"
 
+#include <QList>
+
+class QPushButton;
+
+class QFileDialog;
+class QMessageBox;
+
 // The real desktop: Qt's boxes and dialogs, QProcess and QDesktopServices.
 class QtUi : public Ui {
 public:
@@ -15,3 +22,15 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool shellOpen(const QString &target) override;
 };
+
+// Sets a message box up as msgBox shows it (icon, title, text, buttons), at
+// least as wide as its title needs; the buttons made, in order.
+QList<QPushButton *> setUpMessageBox(QMessageBox &box, const MessageRequest &request);
+
+// Sets a file dialog up as fileDialog shows it. Each filter is shown by its
+// name alone: the name already lists its patterns, and Qt would add them
+// again.
+void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
+// The entry of filters the user ended on: Qt's own dialog answers with the
+// name it shows, a desktop's dialog with the whole filter.
+int chosenFilterIndex(const QFileDialog &dialog, const QStringList &filters);

@@ -119,6 +119,19 @@ private slots:
         QVERIFY(SettingsStore::getAllSettings("Browsers").isEmpty());
         QCOMPARE(SettingsStore::getSetting("User", "b"), QString("2"));
     }
+
+    void replaceSectionKeepsOnlyTheGivenEntries()
+    {
+        for (const char *k : {"file1", "FILE2", "file7", "odd key/with\\slashes"})
+            SettingsStore::saveSetting("Recent_Files", k, "old");
+        SettingsStore::saveSetting("User", "file1", "other section");
+        SettingsStore::replaceSection("Recent_Files", {{"file1", "/a"}, {"file2", "/b"}, {"a=b [c]", "/c"}});
+        // Read back from the file, not from what the store still holds.
+        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
+        QCOMPARE(SettingsStore::getAllSettings("Recent_Files"),
+                 (QList<QPair<QString, QString>>{{"a=b [c]", "/c"}, {"file1", "/a"}, {"file2", "/b"}}));
+        QCOMPARE(SettingsStore::getSetting("User", "file1"), QString("other section"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(patternsOf(filters.at(2)), (QStringList{"*.pl", "*.cgi", "*.c", "*.pm", "*.h"}));
         QCOMPARE(patternsOf(filters.at(3)), (QStringList{"*.html", "*.htm", "*.shtml"}));
         QCOMPARE(patternsOf(filters.at(7)), (QStringList{"*.asp", "*.js", "*.vbs", "*.tpl", "*.cdf"}));
-        // The description's own bracket of patterns gives way to Qt's, so the dialog shows them once.
-        QCOMPARE(filters.at(7), QStringLiteral("Web Related (*.asp *.js *.vbs *.tpl *.cdf)"));
+        // The name stays as written; Qt's patterns follow it, and the dialog shows the name alone.
+        QCOMPARE(filters.at(7), QStringLiteral("Web Related (*.asp, *.js, *.vbs, *.tpl, *.cdf) (*.asp *.js *.vbs *.tpl *.cdf)"));
     }
 
     void documentFilter_matches_data()

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Recase.h"
 #include "ScriptedUi.h"
+#include "WindowLook.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -72,8 +73,12 @@ private slots:
     void recasedPath();
     void recaseFilesOnDisk();
     void recaseKeepsFolders();
+    void goneFileFails_data();
+    void goneFileFails();
+    void listedAgainAfterItsFileWasReplaced();
 
     void startState();
+    void windowShowsItsTitleAndIcon();
     void checkButtonsInEachState();
     void addItemJoinsTheSelection_data();
     void addItemJoinsTheSelection();
@@ -175,6 +180,103 @@ void TestLetterfold::recaseKeepsFolders()
     QCOMPARE(recaseFile(file, LetterCase::Upper), RecaseOutcome::Renamed);
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("Sub Folder")});
     QCOMPARE(readFile(dir.path() + QStringLiteral("/Sub Folder/PAGE.HTML")), QByteArray("page"));
+}
+
+void TestLetterfold::goneFileFails_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<QStringList>("after");
+    // A file that vanished is a failure, also when an unrelated file
+    // already carries the name it was to get.
+    QTest::newRow("gone, its lower-case twin stays")
+        << QStringList{"readme.txt"} << QStringList{"ReadMe.txt"} << false << QStringList{"ReadMe.txt"}
+        << QStringList{"readme.txt"};
+    QTest::newRow("gone, its upper-case twin stays")
+        << QStringList{"README.TXT"} << QStringList{"ReadMe.txt"} << true << QStringList{"ReadMe.txt"}
+        << QStringList{"README.TXT"};
+    QTest::newRow("gone, nothing beside it")
+        << QStringList{} << QStringList{"Gone.txt"} << false << QStringList{"Gone.txt"} << QStringList{};
+    QTest::newRow("gone twice") << QStringList{"gone.txt"} << QStringList{"Gone.txt", "Gone.txt"} << false
+                                << QStringList{"Gone.txt", "Gone.txt"} << QStringList{"gone.txt"};
+    // Listed twice: the second row names the file the first one renamed.
+    QTest::newRow("listed twice") << QStringList{"Twice.Htm"} << QStringList{"Twice.Htm", "Twice.Htm"} << false
+                                  << QStringList{} << QStringList{"twice.htm"};
+    QTest::newRow("listed twice, rows apart")
+        << QStringList{"One.txt", "Two.txt"} << QStringList{"One.txt", "Two.txt", "One.txt"} << true
+        << QStringList{} << QStringList{"ONE.TXT", "TWO.TXT"};
+    // Two spellings of one name are two files here: the second is gone.
+    QTest::newRow("another spelling of a renamed file")
+        << QStringList{"Page.html"} << QStringList{"Page.html", "PAGE.html"} << false << QStringList{"PAGE.html"}
+        << QStringList{"page.html"};
+}
+
+void TestLetterfold::goneFileFails()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, upper);
+    QFETCH(QStringList, failed);
+    QFETCH(QStringList, after);
+    QTemporaryDir dir;
+    const QString d = dir.path() + QLatin1Char('/');
+    for (const QString &name : onDisk)
+        QVERIFY(writeFile(d + name, name.toUtf8()));
+    QStringList paths, failedPaths;
+    for (const QString &name : listed)
+        paths << d + name;
+    for (const QString &name : failed)
+        failedPaths << d + name;
+    QCOMPARE(recaseFiles(paths, upper ? LetterCase::Upper : LetterCase::Lower), failedPaths);
+    QCOMPARE(entries(dir.path()), after);
+    if (listed.size() == 1)
+        QCOMPARE(recaseFile(paths.first(), upper ? LetterCase::Upper : LetterCase::Lower), RecaseOutcome::Failed);
+    // Nothing that stood there was touched.
+    for (const QString &name : onDisk)
+        if (after.contains(name))
+            QCOMPARE(readFile(d + name), name.toUtf8());
+}
+
+void TestLetterfold::listedAgainAfterItsFileWasReplaced()
+{
+    // Between the two rows another file took the new name: the second row's
+    // file is gone, and that is a failure.
+    QTemporaryDir dir;
+    const QString d = dir.path() + QLatin1Char('/');
+    QVERIFY(writeFile(d + "Index.HTML", "mine"));
+    int calls = 0;
+    const QStringList failed = recaseFiles({d + "Index.HTML", d + "Index.HTML"}, LetterCase::Lower,
+                                           [&](const QString &) {
+                                               if (++calls != 2)
+                                                   return;
+                                               QVERIFY(writeFile(d + "other", "theirs"));
+                                               QVERIFY(QFile::remove(d + "index.html"));
+                                               QVERIFY(QFile::rename(d + "other", d + "index.html"));
+                                           });
+    QCOMPARE(failed, QStringList{d + "Index.HTML"});
+    QCOMPARE(readFile(d + "index.html"), QByteArray("theirs"));
+}
+
+void TestLetterfold::windowShowsItsTitleAndIcon()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // However narrow the user makes it, the title bar keeps the whole title,
+    // and the list and buttons keep the room they need.
+    form.resize(50, 50);
+    QVERIFY(form.width() >= titleBarWidth(QStringLiteral("File Letterfold Tool")));
+    QVERIFY(form.width() >= form.minimumSizeHint().width());
+    QVERIFY(form.height() >= form.minimumSizeHint().height());
+    QCOMPARE(form.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
+
+    frmAbout about(&form);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(about.width() >= titleBarWidth(QStringLiteral("About File Letterfold")));
+    QCOMPARE(about.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 }
 
 void TestLetterfold::startState()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real editor under Xvfb: its main window must come up; a second
 # start while it runs must refuse, end at once and leave the settings alone;
-# a polite close must end the first one cleanly.
+# a polite close must end the first one cleanly. Once with a runtime folder
+# for the single-instance lock, once without one.
 set -u
 bin="$1"
 for tool in xvfb-run xdotool; do
@@ -9,16 +10,25 @@ for tool in xvfb-run xdotool; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program"
+mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program" "$work/tmp"
 chmod 700 "$work/runtime"
 cp -r "$(dirname "$bin")/Templates" "$work/program/" 2>/dev/null || mkdir -p "$work/program/Templates"
 printf '[User]\nLCase=False\n' > "$work/config/Tagloom/Tagloom.conf"
 
 # A real X display, whatever the other tests run on.
 export QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" TAGLOOM_PROGRAM_DIR="$work/program"
+export XDG_CONFIG_HOME="$work/config" TAGLOOM_PROGRAM_DIR="$work/program"
 export TAGLOOM_SMOKE_BIN="$bin" TAGLOOM_SMOKE_WORK="$work"
 
+rc=0
+for runtime in with without; do
+echo "-- $runtime a runtime folder"
+if [ "$runtime" = with ]; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+else
+  unset XDG_RUNTIME_DIR
+  export TMPDIR="$work/tmp"
+fi
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   fail() { echo "FAIL: $*"; kill "$first" 2>/dev/null; exit 1; }
   "$TAGLOOM_SMOKE_BIN" > "$TAGLOOM_SMOKE_WORK/first.log" 2>&1 &
@@ -52,7 +62,12 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   wait "$first"; rc=$?
   [ "$rc" -eq 0 ] || fail "editor ended with $rc"
   echo "editor closed cleanly"
-'
-rc=$?
+' || { rc=1; break; }
+done
+if [ $rc -eq 0 ]; then
+  # Without a runtime folder the lock went to a folder of the user's own.
+  [ -d "$work/tmp/tagloom-$(id -u)" ] && [ "$(stat -c %a "$work/tmp/tagloom-$(id -u)")" = 700 ] \
+    || { echo "FAIL: no private lock folder in $work/tmp"; rc=1; }
+fi
 [ $rc -eq 0 ] && echo "1 passed, 0 failed" || { cat "$work"/*.log 2>/dev/null; echo "0 passed, 1 failed"; }
 exit $rc

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -376,6 +377,43 @@ private slots:
             stored << entry.first + "=" + entry.second;
         QCOMPARE(stored, QStringList({"file1=" + path("s5"), "file2=" + path("s6"), "file3=" + path("s7"),
                                       "file4=" + amp, "file5=" + path("new.html")}));
+    }
+
+    void recentFilesWithManyStrayKeys()
+    {
+        // A section swollen by stray keys (here 50,000, half of them
+        // repeating a path) loads and is rewritten in one pass each.
+        // Written as a file: through the store every key would be a write.
+        const int count = 50000;
+        QByteArray ini = "[User]\nLCase=False\n[Recent_Files]\n";
+        for (int i = 1; i <= count; ++i)
+            ini += "file" + QByteArray::number(i) + "=" + path(QString("p%1.html").arg(i % (count / 2))).toUtf8()
+                   + "\n";
+        ini += "Stray%20Key=" + path("last.html").toUtf8() + "\n";
+        writeBytes(path("big.conf"), ini);
+        SettingsStore::setFilePath(path("big.conf"));
+
+        QElapsedTimer timer;
+        timer.start();
+        w = new MDIForm1;
+        QVERIFY(w->MDIForm_Load());
+        const qint64 loadMs = timer.elapsed();
+        QVERIFY2(loadMs < 2000, qPrintable(QString("start-up took %1 ms").arg(loadMs)));
+        // file25000 brings p0; the keys after it repeat paths already listed.
+        QCOMPARE(w->openFiles(), QStringList({path("p24997.html"), path("p24998.html"), path("p24999.html"),
+                                              path("p0.html"), path("last.html")}));
+
+        timer.restart();
+        w->addOpenFile(path("new.html"));
+        const qint64 writeMs = timer.elapsed();
+        QVERIFY2(writeMs < 2000, qPrintable(QString("storing the list took %1 ms").arg(writeMs)));
+        QStringList stored;
+        for (const auto &entry : SettingsStore::getAllSettings("Recent_Files"))
+            stored << entry.first + "=" + entry.second;
+        QCOMPARE(stored, QStringList({"file1=" + path("p24998.html"), "file2=" + path("p24999.html"),
+                                      "file3=" + path("p0.html"), "file4=" + path("last.html"),
+                                      "file5=" + path("new.html")}));
+        QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("False"));
     }
 
     void createTemplate()

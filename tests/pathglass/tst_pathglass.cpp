@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "ToolbarIcons.h"
+#include "WindowLook.h"
 
 #include <QAction>
 #include <QDate>
@@ -200,6 +201,10 @@ void TestPathglass::windowAndToolbar()
     QCOMPARE(form.pos(), screen->geometry().topLeft() + QPoint(px(8550, dpiX), px(510, dpiY)));
     QVERIFY(form.width() >= px(2415, dpiX));
     QVERIFY(form.height() >= px(390, dpiY));
+    // Wider than that: the title bar shows the whole title.
+    QVERIFY(form.width() >= titleBarWidth(form.windowTitle()));
+    // A window icon of the program's own.
+    QCOMPARE(form.windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 
     QStringList keys;
     QStringList tips;
@@ -238,7 +243,7 @@ void TestPathglass::nextThreeTimes()
 
     const FileDialogRequest &request = ui->fileDialogs.first();
     QCOMPARE(request.title, QStringLiteral("Select HTML files"));
-    QCOMPARE(request.nameFilters, QStringList{QStringLiteral("HTML Files (*.html *.htm)")});
+    QCOMPARE(request.nameFilters, QStringList{QStringLiteral("HTML Files (*.html, *.htm) (*.html *.htm)")});
     QVERIFY(request.multiSelect);
     QVERIFY(request.fileMustExist);
     QCOMPARE(request.owner, &form);
@@ -458,6 +463,10 @@ void TestPathglass::icons()
         QVERIFY2(painted, key);
         QVERIFY(!toolbarIcon(QString::fromLatin1(key)).isNull());
     }
+    // The program's icon is none of the buttons'.
+    const QImage program = programIcon().pixmap(16).toImage();
+    for (const char *key : {"open", "home", "back", "next", "last", "about"})
+        QVERIFY2(program != drawnIcon(QString::fromLatin1(key)).pixmap(16).toImage(), key);
 }
 
 void TestPathglass::closingEndsTheProgram()

@@ -1,10 +1,20 @@
 #include "CommonDialog.h"
+#include "DocumentFilter.h"
 #include "ProgramFolder.h"
+#include "QtUi.h"
 #include "RuntimeError.h"
 #include "ScriptedUi.h"
 #include "TextCodec.h"
+#include "WindowLook.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -48,7 +58,7 @@ private slots:
         QVERIFY(asked.fileMustExist);
         QCOMPARE(asked.filterIndex, 1);
         QCOMPARE(asked.nameFilters,
-                 QStringList({"All Files (*)", "HTML Files (*.html *.htm)", "Text (*.txt)"}));
+                 QStringList({"All Files (*.*) (*)", "HTML Files (*.html, *.htm) (*.html *.htm)", "Text (*.txt) (*.txt)"}));
         QCOMPARE(cd.FileName, QString("/docs") + QChar(0) + "a.html" + QChar(0) + "b c.htm");
         QCOMPARE(cd.FilterIndex, 3);
         QCOMPARE(::splitMultiSelection(cd.FileName), QStringList({"/docs/a.html", "/docs/b c.htm"}));
@@ -65,6 +75,61 @@ private slots:
         }
         QCOMPARE(ui->fileDialogs.last().fileName, QString("/docs/one.html"));
         QCOMPARE(cd.FileName, QString("/docs/one.html"));
+    }
+
+    void fileDialogShowsEachFilterNameOnce_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::newRow("all files") << 0 << "All Files (*.*)" << QStringList{"*"};
+        QTest::newRow("empty pattern dropped") << 1 << "Active Server Pages (*.asp)" << QStringList{"*.asp"};
+        QTest::newRow("html") << 3 << "HTML Files (*.html, *.htm, *.shtml)"
+                              << QStringList{"*.html", "*.htm", "*.shtml"};
+        QTest::newRow("last") << 7 << "Web Related (*.asp, *.js, *.vbs, *.tpl, *.cdf)"
+                              << QStringList{"*.asp", "*.js", "*.vbs", "*.tpl", "*.cdf"};
+    }
+
+    void fileDialogShowsEachFilterNameOnce()
+    {
+        // The document filter, translated and handed to Qt's own dialog as
+        // the editor shows it: every name once, as written, and the
+        // patterns behind it in force.
+        QFETCH(int, index);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, patterns);
+        FileDialogRequest request;
+        request.nameFilters = qtNameFilters(documentFileFilter());
+        request.filterIndex = index;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        setUpFileDialog(dialog, request);
+
+        auto *combo = dialog.findChild<QComboBox *>("fileTypeCombo");
+        QVERIFY(combo);
+        QStringList names;
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        QStringList expected;
+        const QStringList parts = documentFileFilter().split('|');
+        for (int i = 0; i < parts.size(); i += 2)
+            expected << parts.at(i);
+        QCOMPARE(names, expected);
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(chosenFilterIndex(dialog, request.nameFilters), index);
+        const auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QCOMPARE(model->nameFilters(), patterns);
+
+        // The entry the user moves to is the one reported back.
+        combo->setCurrentIndex(5);
+        QCOMPARE(chosenFilterIndex(dialog, request.nameFilters), 5);
+    }
+
+    void nameFiltersKeepTheNameAndAddQtsPatterns()
+    {
+        QCOMPARE(qtNameFilters("HTML Files (*.html, *.htm, *.shtml)|*.html;*.htm;*.shtml|Any|*.*|None|"),
+                 QStringList({"HTML Files (*.html, *.htm, *.shtml) (*.html *.htm *.shtml)", "Any (*)", "None (*)"}));
     }
 
     void splitMultiSelection_data()
@@ -112,9 +177,9 @@ private slots:
 
     void nameFilters()
     {
-        QCOMPARE(qtNameFilters("HTML Files (*.html, *.htm)|*.html;*.htm"), QStringList({"HTML Files (*.html *.htm)"}));
+        QCOMPARE(qtNameFilters("HTML Files (*.html, *.htm)|*.html;*.htm"), QStringList({"HTML Files (*.html, *.htm) (*.html *.htm)"}));
         QCOMPARE(qtNameFilters("All Files|*.*"), QStringList({"All Files (*)"}));
-        QCOMPARE(qtNameFilters("Pages (*.asp)|*.asp;"), QStringList({"Pages (*.asp)"}));
+        QCOMPARE(qtNameFilters("Pages (*.asp)|*.asp;"), QStringList({"Pages (*.asp) (*.asp)"}));
         QCOMPARE(qtNameFilters(QString()), QStringList());
     }
 
@@ -134,7 +199,7 @@ private slots:
         QCOMPARE(r.title, QString("Pick"));
         QVERIFY(r.multiSelect);
         QVERIFY(r.fileMustExist);
-        QCOMPARE(r.nameFilters, QStringList({"HTML Files (*.html *.htm)"}));
+        QCOMPARE(r.nameFilters, QStringList({"HTML Files (*.html, *.htm) (*.html *.htm)"}));
     }
 
     void openCancelClearsTheNameWithoutTheError()
@@ -268,6 +333,70 @@ private slots:
         const QByteArray out = encodeText(d.text + QString::fromUtf8("✓"), d.format, &used);
         QVERIFY(used.utf8);
         QCOMPARE(QString::fromUtf8(out), QString::fromUtf8("café\n✓"));
+    }
+
+    void boxesAreWideEnoughForTheirTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short text") << "Rename status" << "Process complete";
+        QTest::newRow("title longer than the text") << "Minimum file limit error"
+                                                    << "You must select 2 or more filenames.";
+        QTest::newRow("one letter") << "No default browser found" << "x";
+        QTest::newRow("long text") << "File open error"
+                                   << "An error occured while opening the file(s).\r\nMake sure that "
+                                      "the file is not already locked by another application.";
+    }
+    void boxesAreWideEnoughForTheirTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        // The title bar holds the title in bold, the window's icon and its
+        // buttons: at the least four squares of a line's height beside the text.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY(titleBarWidth(title) >= metrics.horizontalAdvance(title) + 4 * metrics.height());
+        QVERIFY(titleBarWidth(title + title) > titleBarWidth(title));
+
+        QMessageBox box;
+        MessageRequest request;
+        request.icon = MsgIcon::Information;
+        request.buttons = MsgButtons::YesNo;
+        request.defaultButton = 2;
+        request.title = title;
+        request.text = text;
+        const QList<QPushButton *> made = setUpMessageBox(box, request);
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(box.defaultButton(), made.at(1));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY2(box.width() >= titleBarWidth(title), qPrintable(QString::number(box.width())));
+        QCOMPARE(box.windowTitle(), title);
+        QCOMPARE(box.text(), text);
+        // The text still decides when it is the wider.
+        QMessageBox plain;
+        plain.setText(text);
+        plain.show();
+        QVERIFY(box.width() >= plain.width());
+    }
+
+    void paintedIconSizes()
+    {
+        int calls = 0;
+        const QIcon icon = paintedIcon([&](QPainter &p) {
+            ++calls;
+            p.fillRect(QRectF(0, 0, 8, 16), Qt::red);   // the left half of the grid
+        });
+        QCOMPARE(calls, 6);
+        for (int size : {16, 22, 24, 32, 48, 64}) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            // The grid is scaled to the size: the left half painted, the right not.
+            QCOMPARE(qAlpha(image.pixel(size / 4, size / 2)), 255);
+            QCOMPARE(qAlpha(image.pixel(size * 3 / 4, size / 2)), 0);
+        }
     }
 };
 

@@ -1,0 +1,38 @@
+#include "WindowLook.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QSpacerItem>
+
+int titleBarWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Beside the title: the window's icon and up to three buttons, each
+    // about a line and a half wide, and the bar's padding.
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
+QSpacerItem *titleSpacer(const QString &title)
+{
+    return new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+}
+
+QIcon paintedIcon(const std::function<void(QPainter &)> &paint)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        paint(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
