@@ -53,15 +53,15 @@ int editActionForKey(const QKeyEvent *event)
         return -1;
     switch (event->key()) {
     case Qt::Key_V:
-        return 0;
+        return EditAction::Paste;
     case Qt::Key_X:
-        return 1;
+        return EditAction::Cut;
     case Qt::Key_C:
-        return 2;
+        return EditAction::Copy;
     case Qt::Key_A:
-        return 3;
+        return EditAction::SelectAll;
     case Qt::Key_Z:
-        return 4;
+        return EditAction::Undo;
     default:
         return -1;
     }
@@ -103,7 +103,7 @@ CDocument::CDocument()
 {
     mvarSourceForm = new editWindow;
     mvarSourceRTB = mvarSourceForm->Text1;
-    m_viewMode = 1;
+    m_viewMode = ViewMode::Source;
 
     mvarSourceForm->installEventFilter(this);
     mvarSourceRTB->installEventFilter(this);
@@ -381,7 +381,7 @@ bool CDocument::SaveDocAs(const QString &fileName)
     if (!SaveDoc(fileName))
         return false;
     m_isUntitled = false;
-    mdiForm().setStatusPanel(1, QStringLiteral("File Saved: Yes"));
+    mdiForm().setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
     return true;
 }
 
@@ -467,9 +467,9 @@ void CDocument::mvarSourceForm_Unload()
     if (documents.Count() == 1 && documents.Contains(m_strUniqueID) && documents.Item(m_strUniqueID) == this) {
         MainWindowLink &form = mdiForm();
         form.disableMenuItems();
-        form.setStatusPanel(5, QStringLiteral("Line:"));
-        form.setStatusPanel(6, QStringLiteral("Characters:"));
-        form.setStatusPanel(1, QStringLiteral("File Saved: No Files Open "));
+        form.setStatusPanel(StatusPanel::Line, QStringLiteral("Line:"));
+        form.setStatusPanel(StatusPanel::Characters, QStringLiteral("Characters:"));
+        form.setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: No Files Open "));
         form.unloadFixedForms();
     }
     // The next search sets its range afresh.
@@ -524,7 +524,7 @@ void CDocument::ChangeMode(int mode)
     m_viewMode = mode;
     if (!mvarSourceForm)
         throw objectNotSet();
-    if (mode == 1) {
+    if (mode == ViewMode::Source) {
         mvarSourceRTB->show();
         mvarSourceRTB->raise();
         // The keys the preview had go back to the source box, which held
@@ -533,7 +533,7 @@ void CDocument::ChangeMode(int mode)
         if (focus && focus != mvarSourceRTB
             && (mvarSourceForm->isAncestorOf(focus) || focus == mvarSourceForm->subWindow()))
             mvarSourceRTB->setFocus();
-    } else if (mode == 2) {
+    } else if (mode == ViewMode::Preview) {
         if (!m_isSaved || m_isUntitled)
             return;
         const QString target = vdirsEnforced() ? m_urlForDocument : m_longFileName;
@@ -554,7 +554,7 @@ void CDocument::ChangeMode(int mode)
 
 void CDocument::SetDocFocus()
 {
-    if (m_viewMode == 1 && mvarSourceRTB)
+    if (m_viewMode == ViewMode::Source && mvarSourceRTB)
         mvarSourceRTB->setFocus();
 }
 
@@ -632,7 +632,7 @@ void CDocument::mvarSourceRTB_GotFocus()
     guard([this] {
         manager().UpdateChars(this);
         manager().UpdateLineStats(this);
-        mdiForm().setStatusPanel(1, m_isSaved ? QStringLiteral("File Saved: Yes") : QStringLiteral("File Saved: No"));
+        mdiForm().setStatusPanel(StatusPanel::FileSaved, m_isSaved ? QStringLiteral("File Saved: Yes") : QStringLiteral("File Saved: No"));
     });
 }
 
@@ -642,7 +642,7 @@ void CDocument::mvarSourceRTB_Change()
         return;
     guard([this] {
         m_isSaved = false;
-        mdiForm().setStatusPanel(1, QStringLiteral("File Saved: No"));
+        mdiForm().setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: No"));
         manager().UpdateChars(this);
     });
 }

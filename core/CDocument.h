@@ -12,6 +12,7 @@
 // Hold it elsewhere through a QPointer; never delete it while its window is
 // open.
 
+#include "EditorEnums.h"
 #include "TextCodec.h"
 
 #include <QByteArray>
@@ -80,7 +81,7 @@ public:
     int UniqueDocID() const { return m_uniqueDocID; }
     QString StrUniqueID() const { return m_strUniqueID; }
 
-    // 1 source view, 2 preview (shown only for a saved, titled document).
+    // ViewMode: 1 source view, 2 preview (shown only for a saved, titled document).
     // While the preview shows, the source box it covers is hidden, so that
     // no key reaches a text nobody sees.
     void ChangeMode(int mode);
@@ -160,7 +161,7 @@ private:
     bool m_isSaved = false;
     int m_uniqueDocID = 0;
     QString m_strUniqueID;
-    int m_viewMode = 1;
+    int m_viewMode = ViewMode::Source;
     int m_untitledCount = 0;
     bool m_isUntitled = false;
     QString m_urlForDocument;

@@ -92,8 +92,8 @@ void CDocumentManager::UpdateLineStats(CDocument *document)
     CRichTextBox *stats = document->objTLRichTextBox();
     stats->RefreshInformation();
     if (!document->SourceRTB()->textCursor().hasSelection())
-        mdiForm()->setStatusPanel(5, QString::number(stats->CharacterPosition()) + QLatin1Char('/')
-                                         + QString::number(stats->LineNumber()));
+        mdiForm()->setStatusPanel(StatusPanel::Line, QString::number(stats->CharacterPosition()) + QLatin1Char('/')
+                                                         + QString::number(stats->LineNumber()));
 }
 
 void CDocumentManager::UpdateChars(CDocument *document)
@@ -101,5 +101,6 @@ void CDocumentManager::UpdateChars(CDocument *document)
     if (!document || !document->SourceRTB())
         throw objectNotSet();
     const qint64 count = documentCharacterCount(document->SourceRTB()->document());
-    mdiForm()->setStatusPanel(6, QStringLiteral("Characters: ") + QString::number(count) + QLatin1Char(' '));
+    mdiForm()->setStatusPanel(StatusPanel::Characters,
+                              QStringLiteral("Characters: ") + QString::number(count) + QLatin1Char(' '));
 }

@@ -3,6 +3,8 @@
 // The main window implements it; core/ never sees the main window's class,
 // so its tests run with a small stand-in of their own.
 
+#include "EditorEnums.h"
+
 #include <QString>
 
 class CommonDialog;
@@ -29,7 +31,7 @@ public:
     // The document tabs (TabStrip1) and their holder (Picture2).
     virtual QTabBar *tabStrip() = 0;
     virtual QWidget *tabStripHolder() = 0;
-    // The main status bar's panels, 1 to 6 in their order.
+    // The main status bar's panels, 1 to 6 in their order (StatusPanel).
     virtual void setStatusPanel(int panel, const QString &text) = 0;
     virtual QString statusPanel(int panel) = 0;
     // The common-dialog control CommonD1.
@@ -45,7 +47,7 @@ public:
     virtual void checkSelText() = 0;
     // Pops up the source box's menu mnuRClick at a screen position.
     virtual void popUpRClickMenu(const QPoint &globalPos) = 0;
-    // 0 paste, 1 cut, 2 copy, 3 select all, 4 undo.
+    // 0 paste, 1 cut, 2 copy, 3 select all, 4 undo (EditAction).
     virtual void Edit_Action(int action) = 0;
 };
 

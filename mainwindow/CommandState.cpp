@@ -1,7 +1,10 @@
-// The main window's menus and the states of its commands: the no-document,
+// The main window's menus and the states of its commands: the menus, items
+// and buttons built and connected from their tables, the no-document,
 // source and preview states and the items that follow the selection.
 
 #include "MDIForm1.h"
+#include "CommandState.h"
+#include "DialogCommands.h"
 #include "MenuTree.h"
 
 #include "Common.h"
@@ -18,62 +21,130 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <functional>
+#include <type_traits>
 
 namespace {
-
-const char *const kToolbar1StateKeys[] = {
-    "Image", "Table", "Save", "Save As", "Format", "Find", "Bold", "Italics", "Underline", "Cut", "Copy", "Paste",
-    "Undo", "Delete", "Center", "Right", "Tags", "findReplace", "Special Chars", "Quick Format", "Scripts", "para",
-    "color", "BR"};
-
-const char *const kFileStateItems[] = {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_CloseAll",
-                                       "mnuFile_SaveAll"};
-
-const char *const kToolStateItems[] = {"mnuTools_CreateTemplate", "mnuTools_ConvertSpec", "mnuInsert_Image",
-                                       "mnuInsert_Scripts", "mnuInsert_TableWiz", "mnuInsert_SpecialChars",
-                                       "mnuInsert_Tags", "mnuView_dropDown"};
-
-const char *const kSelectionMenus[] = {"mnuEdit", "mnuTools_FormatText", "mnuInsert_Link"};
-
-const char *const kViewModeButtons[] = {"Source", "Preview", "VDir", "NoVDir"};
 
 // The items of the editor pop-up that need a selection, in order.
 const char *const kRClickSelectionItems[] = {"mnuRClick_Cut",     "mnuRClick_Copy",    "mnuRClick_Center",
                                              "mnuRClick_Right",   "mnuRClick_Format",  "mnuRClick_Link",
                                              "mnuRClick_Comment", "mnuRClick_Name",    "mnuRClick_TextCase"};
 
-// Items whose check mark means something.
-const char *const kCheckable[] = {"mnuToolbars_Main",   "mnuToolBars_helpers", "mnuToolBars_forms",
-                                  "mnuView_dropDown",   "mnuView_QuickFile",   "mnuView_DocumentAssistant",
-                                  "mnuView_Source",     "mnuView_Preview",     "mnuPreview_AlignLeft",
-                                  "mnuPreview_AlignRight"};
-
 QString S(const char *text)
 {
     return QString::fromLatin1(text);
 }
 
+QString indexedName(const QString &name, int index)
+{
+    return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// A name the tables do not declare, or declare wrongly, is a mistake in the
+// program, not in anything a user did: it stops a debug build at once, and
+// the tests turn the warning into a failure.
+void commandTableError(const char *problem, const QString &name)
+{
+    qWarning("Command table: %s \"%s\"", problem, qPrintable(name));
+    Q_ASSERT_X(false, "command table", qPrintable(S(problem) + QLatin1Char(' ') + name));
+}
+
 } // namespace
+
+const QList<CommandStateRow> &commandStateTable()
+{
+    using namespace StateSet;
+    static const QList<CommandStateRow> table = {
+    {{"Toolbar1.Image", "Toolbar1.Table", "Toolbar1.Save", "Toolbar1.Save As", "Toolbar1.Format", "Toolbar1.Find",
+      "Toolbar1.Bold", "Toolbar1.Italics", "Toolbar1.Underline", "Toolbar1.Cut", "Toolbar1.Copy", "Toolbar1.Paste",
+      "Toolbar1.Undo", "Toolbar1.Delete", "Toolbar1.Center", "Toolbar1.Right", "Toolbar1.Tags", "Toolbar1.findReplace",
+      "Toolbar1.Special Chars", "Toolbar1.Quick Format", "Toolbar1.Scripts", "Toolbar1.para", "Toolbar1.color",
+      "Toolbar1.BR"},
+     Disable, Enable, Enable, Disable},
+    {{"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_CloseAll", "mnuFile_SaveAll"},
+     Disable, Enable, Enable, Disable},
+    {{"mnuTools_CreateTemplate", "mnuTools_ConvertSpec", "mnuInsert_Image", "mnuInsert_Scripts", "mnuInsert_TableWiz"},
+     Disable, Enable, Enable, Disable},
+    {{"mnuTools_Format"}, Disable, Enable | Show, Enable | Show, Disable},
+    {{"mnuInsert_SpecialChars", "mnuInsert_Tags", "mnuView_dropDown"}, Disable, Enable, Enable, Disable},
+    {{"mnuEdit", "mnuTools_FormatText", "mnuInsert_Link"}, Disable | Hide, Enable | Show, Enable | Show, Disable | Hide},
+    {{"mnuWindow"}, Hide, Show, Show, Unchanged},
+    {{"Combo1", "Combo2", "Combo3", "Combo4"}, Disable, Enable, Enable, Disable},
+    {{"Toolbar3"}, Disable | Hide, Enable, Enable, Disable},
+    {{"Toolbar3.*"}, Unchanged, Unchanged, Enable, Disable},
+    {{"mnuToolBars_forms"}, Disable | Uncheck, Enable | Uncheck, Enable, Disable},
+    {{"Toolbar4", "Toolbar4.Source", "Toolbar4.Preview", "Toolbar4.VDir", "Toolbar4.NoVDir"},
+     Disable, Enable, Unchanged, Unchanged},
+    {{"Toolbar4.Source"}, Unchanged, Unchanged, Check, Uncheck},
+    {{"Toolbar4.Preview"}, Unchanged, Unchanged, Uncheck, Check},
+    {{"mnuView_Source"}, Disable, Enable, Check, Uncheck},
+    {{"mnuView_Preview"}, Disable, Enable, Uncheck, Check},
+    {{"Picture2"}, Hide, Unchanged, Unchanged, Unchanged},
+    };
+    return table;
+}
+
+QAction *MDIForm1::action(const QString &name)
+{
+    if (QAction *a = m_actions.value(name))
+        return a;
+    commandTableError("no item, menu or button is declared as", name);
+    return m_undeclaredAction;
+}
 
 QAction *MDIForm1::action(const QString &name, int index)
 {
-    return action(name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')'));
+    return action(indexedName(name, index));
 }
 
 QAction *MDIForm1::button(const QString &toolbar, const QString &key)
 {
-    QAction *a = action(toolbar + QLatin1Char('.') + key);
-    a->setProperty("Key", key);
-    return a;
+    return action(toolbar + QLatin1Char('.') + key);
 }
 
 QMenu *MDIForm1::menu(const QString &name) const
 {
-    return m_menus.value(name);
+    if (QMenu *m = m_menus.value(name))
+        return m;
+    commandTableError("no menu is declared as", name);
+    return m_undeclaredMenu;
 }
 
-void MDIForm1::buildMenus()
+QAction *MDIForm1::declareAction(const QString &name)
 {
+    if (m_actions.contains(name))
+        commandTableError("a second item or button is declared as", name);
+    auto *a = new QAction(this);
+    a->setObjectName(name);
+    m_actions.insert(name, a);
+    return a;
+}
+
+QStringList MDIForm1::unconnectedCommands() const
+{
+    return m_unconnected;
+}
+
+void MDIForm1::buildCommands()
+{
+    // What a lookup of an undeclared name gets in a release build: shown
+    // nowhere, disabled and connected to nothing.
+    m_undeclaredAction = new QAction(this);
+    m_undeclaredAction->setEnabled(false);
+    m_undeclaredAction->setVisible(false);
+    m_undeclaredMenu = new QMenu(this);
+
+    // Every item and button that can be chosen, with its command and the
+    // size of its group, in the order declared.
+    struct Declared {
+        QString name;
+        Command command;
+        int count;
+    };
+    QList<Declared> declared;
+    QHash<QString, Command> commands;
+
     for (const MenuEntry &entry : menuTree()) {
         const QString name = S(entry.name);
         const QString caption = QString::fromUtf8(entry.caption);
@@ -81,19 +152,24 @@ void MDIForm1::buildMenus()
             auto *m = new QMenu(caption, this);
             m->setObjectName(name);
             m->menuAction()->setObjectName(name);
+            if (m_menus.contains(name) || m_actions.contains(name))
+                commandTableError("a second menu is declared as", name);
             m_menus.insert(name, m);
             m_actions.insert(name, m->menuAction());
             if (entry.flags & MenuFlag::Menu)
                 menuBar()->addMenu(m);
             else if (entry.flags & MenuFlag::Submenu)
-                m_menus.value(S(entry.parent))->addMenu(m);
+                menu(S(entry.parent))->addMenu(m);
+            // A menu's command runs when it opens.
+            if (entry.command.runs())
+                connect(m, &QMenu::aboutToShow, this,
+                        [this, command = entry.command] { guard([&] { command.run(*this, 0); }); });
             continue;
         }
-        QMenu *parent = m_menus.value(S(entry.parent));
+        QMenu *parent = menu(S(entry.parent));
         const int count = entry.count > 0 ? entry.count : 1;
         for (int i = 0; i < count; ++i) {
-            QAction *a = entry.count > 0 ? action(name, i) : action(name);
-            a->setParent(this);
+            QAction *a = declareAction(entry.count > 0 ? indexedName(name, i) : name);
             if (entry.flags & MenuFlag::Separator) {
                 a->setSeparator(true);
             } else {
@@ -105,19 +181,70 @@ void MDIForm1::buildMenus()
             }
             a->setEnabled(!(entry.flags & MenuFlag::Disabled));
             a->setVisible(!(entry.flags & MenuFlag::Hidden));
-            if (entry.flags & MenuFlag::Checked) {
+            if (entry.flags & (MenuFlag::Checked | MenuFlag::Checkable))
                 a->setCheckable(true);
+            if (entry.flags & MenuFlag::Checked)
                 a->setChecked(true);
-            }
             parent->addAction(a);
         }
+        if (!(entry.flags & MenuFlag::Separator)) {
+            declared.append({name, entry.command, entry.count});
+            commands.insert(name, entry.command);
+        }
     }
-    for (const char *name : kCheckable)
-        action(S(name))->setCheckable(true);
-    for (const char *key : kViewModeButtons)
-        button(QStringLiteral("Toolbar4"), S(key))->setCheckable(true);
-    button(QStringLiteral("Toolbar2"), QStringLiteral("quick_file"))->setCheckable(true);
-    button(QStringLiteral("Toolbar2"), QStringLiteral("DocumentAssistant"))->setCheckable(true);
+
+    for (const ToolbarButton &b : toolbarButtons()) {
+        const QString key = S(b.key);
+        const QString name = S(b.toolbar) + QLatin1Char('.') + key;
+        QAction *a = declareAction(name);
+        a->setProperty("Key", key);
+        a->setToolTip(QString::fromUtf8(b.tooltip));
+        a->setCheckable(b.style & (ButtonStyle::Check | ButtonStyle::Group));
+        declared.append({name, b.command, 0});
+        commands.insert(name, b.command);
+    }
+
+    for (const DialogCommand &dialog : dialogCommands()) {
+        const QString item = S(dialog.item);
+        if (!commands.contains(item))
+            commandTableError("a dialog row names no item or button declared as", item);
+        else if (!commands.value(item).isEmpty())
+            commandTableError("a dialog row names an item that has a command of its own:", item);
+    }
+
+    // What choosing an item runs: its handler, its dialog, or what the item
+    // it does the job of runs. Nothing while that is still to come.
+    auto resolve = [this, &commands](const QString &name) -> std::function<void(int)> {
+        QString target = name;
+        if (const char *other = commands.value(name).sameAsItem()) {
+            target = S(other);
+            if (!commands.contains(target) || commands.value(target).sameAsItem())
+                commandTableError("an item does the job of no item with a command of its own:", name);
+        }
+        if (const DialogCommand *dialog = dialogCommand(target)) {
+            if (!dialog->factory)
+                return nullptr;
+            return [this, dialog](int) { openDialog(*dialog, this); };
+        }
+        const Command command = commands.value(target);
+        if (command.runs())
+            return [this, command](int index) { command.run(*this, index); };
+        return nullptr;
+    };
+
+    for (const Declared &item : std::as_const(declared)) {
+        const std::function<void(int)> run = resolve(item.name);
+        if (!run) {
+            if (!item.command.doesNothing())
+                m_unconnected << item.name;
+            continue;
+        }
+        const int count = item.count > 0 ? item.count : 1;
+        for (int i = 0; i < count; ++i) {
+            QAction *a = item.count > 0 ? action(item.name, i) : action(item.name);
+            connect(a, &QAction::triggered, this, [run, i] { guard([&] { run(i); }); });
+        }
+    }
 
     mnuNoChild = menu(QStringLiteral("mnuNoChild"));
     mnuRClick = menu(QStringLiteral("mnuRClick"));
@@ -127,82 +254,6 @@ void MDIForm1::buildMenus()
 
 void MDIForm1::connectCommands()
 {
-    auto on = [this](const char *name, void (MDIForm1::*handler)()) {
-        connect(action(S(name)), &QAction::triggered, this, [this, handler] { guard([&] { (this->*handler)(); }); });
-    };
-    // The file commands, with the pop-up items and toolbar buttons that
-    // forward to them.
-    const struct {
-        const char *item;
-        void (MDIForm1::*handler)();
-    } fileCommands[] = {
-        {"mnuFile_New", &MDIForm1::mnuFile_New_Click},
-        {"mnuNoChild_New", &MDIForm1::mnuFile_New_Click},
-        {"mnuRClick_New", &MDIForm1::mnuFile_New_Click},
-        {"Toolbar1.New", &MDIForm1::mnuFile_New_Click},
-        {"mnuFile_Open", &MDIForm1::mnuFile_Open_Click},
-        {"mnuNoChild_OpenFile", &MDIForm1::mnuFile_Open_Click},
-        {"mnuRClick_Open", &MDIForm1::mnuFile_Open_Click},
-        {"Toolbar1.Open", &MDIForm1::mnuFile_Open_Click},
-        {"mnuFile_Close", &MDIForm1::mnuFile_Close_Click},
-        {"mnuRClick_Close", &MDIForm1::mnuFile_Close_Click},
-        {"mnuFile_CloseAll", &MDIForm1::mnuFile_CloseAll_Click},
-        {"mnuFile_Save", &MDIForm1::mnuFile_Save_Click},
-        {"Toolbar1.Save", &MDIForm1::mnuFile_Save_Click},
-        {"mnuFile_SaveAs", &MDIForm1::mnuFile_SaveAs_Click},
-        {"Toolbar1.Save As", &MDIForm1::mnuFile_SaveAs_Click},
-        {"mnuFile_SaveAll", &MDIForm1::mnuFile_SaveAll_Click},
-        {"mnuFile_Exit", &MDIForm1::mnuFile_Exit_Click},
-        {"mnuNoChild_Exit", &MDIForm1::mnuFile_Exit_Click},
-        {"Toolbar1.Exit", &MDIForm1::mnuFile_Exit_Click},
-        {"mnuTools_CreateTemplate", &MDIForm1::mnuTools_CreateTemplate_Click},
-    };
-    for (const auto &command : fileCommands)
-        on(command.item, command.handler);
-
-    const struct {
-        const char *item;
-        void (MDIForm1::*handler)();
-    } editCommands[] = {
-        {"mnuEdit_Copy", &MDIForm1::mnuEdit_Copy_Click},       {"mnuRClick_Copy", &MDIForm1::mnuEdit_Copy_Click},
-        {"Toolbar1.Copy", &MDIForm1::mnuEdit_Copy_Click},      {"mnuEdit_Cut", &MDIForm1::mnuEdit_Cut_Click},
-        {"mnuRClick_Cut", &MDIForm1::mnuEdit_Cut_Click},       {"Toolbar1.Cut", &MDIForm1::mnuEdit_Cut_Click},
-        {"mnuEdit_Paste", &MDIForm1::mnuEdit_Paste_Click},     {"mnuRClick_Paste", &MDIForm1::mnuEdit_Paste_Click},
-        {"Toolbar1.Paste", &MDIForm1::mnuEdit_Paste_Click},    {"mnuEdit_SelectAll", &MDIForm1::mnuEdit_SelectAll_Click},
-        {"mnuRClick_SelectAll", &MDIForm1::mnuEdit_SelectAll_Click}, {"mnuEdit_Undo", &MDIForm1::mnuEdit_Undo_Click},
-        {"Toolbar1.Undo", &MDIForm1::mnuEdit_Undo_Click},      {"mnuEdit_Delete", &MDIForm1::mnuEdit_Delete_Click},
-        {"Toolbar1.Delete", &MDIForm1::mnuEdit_Delete_Click},
-    };
-    for (const auto &command : editCommands)
-        on(command.item, command.handler);
-    for (int i = 0; i < 5; ++i)
-        connect(action(QStringLiteral("mnuFile_RecentFiles"), i), &QAction::triggered, this,
-                [this, i] { guard([this, i] { mnuFile_RecentFiles_Click(i); }); });
-
-    on("mnuToolbars_Main", &MDIForm1::mnuToolbars_Main_Click);
-    on("mnuToolBars_helpers", &MDIForm1::mnuToolBars_helpers_Click);
-    on("mnuToolBars_forms", &MDIForm1::mnuToolBars_forms_Click);
-    on("mnuView_dropDown", &MDIForm1::mnuView_dropDown_Click);
-    on("mnuView_QuickFile", &MDIForm1::mnuView_QuickFile_Click);
-    on("mnuView_DocumentAssistant", &MDIForm1::mnuView_DocumentAssistant_Click);
-    on("mnuPreview_AlignLeft", &MDIForm1::mnuPreview_AlignLeft_Click);
-    on("mnuPreview_AlignRight", &MDIForm1::mnuPreview_AlignRight_Click);
-    on("mnuPreview_Close", &MDIForm1::mnuPreview_Close_Click);
-    connect(button(QStringLiteral("Toolbar2"), QStringLiteral("quick_file")), &QAction::triggered, this,
-            [this] { guard([this] { mnuView_QuickFile_Click(); }); });
-    connect(button(QStringLiteral("Toolbar2"), QStringLiteral("DocumentAssistant")), &QAction::triggered, this,
-            [this] { guard([this] { mnuView_DocumentAssistant_Click(); }); });
-
-    const char *const arrange[] = {"mnuWindow_Cascade", "mnuWindow_TileH", "mnuWindow_TileV",
-                                   "mnuWindow_ArrangeIcons"};
-    for (int i = 0; i < 4; ++i)
-        connect(action(S(arrange[i])), &QAction::triggered, this,
-                [this, i] { guard([this, i] { mnuWindow_Arrange(i); }); });
-
-    connect(action(QStringLiteral("mnuWindow_NextWindow")), &QAction::triggered, this, [] { guard(nextWindow); });
-    connect(action(QStringLiteral("mnuWindow_PreviousWindow")), &QAction::triggered, this,
-            [] { guard(previousWindow); });
-
     // A document window's own menu closes on Ctrl+W here, which the Window
     // menu needs for Next Window: the window menu keeps Ctrl+F4.
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
@@ -215,103 +266,98 @@ void MDIForm1::connectCommands()
         }
     });
 
-    connect(menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this, [this] { guard([this] { mnuEdit_Click(); }); });
-    connect(menu(QStringLiteral("mnuTools_FormatText")), &QMenu::aboutToShow, this,
-            [this] { guard([this] { mnuTools_FormatText_Click(); }); });
-    connect(mnuRClick, &QMenu::aboutToShow, this, [this] { guard([this] { mnuRClick_Click(); }); });
-    connect(menu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, [this] { guard([this] { fillWindowList(); }); });
+    // The elements of the command-state table, found once.
+    for (const CommandStateRow &row : commandStateTable()) {
+        QList<QObject *> elements;
+        for (const QString &name : row.elements)
+            elements << stateElements(name);
+        m_stateElements << elements;
+    }
 }
 
 // ---- Command states ----
 
+QList<QObject *> MDIForm1::stateElements(const QString &name)
+{
+    if (name.endsWith(QLatin1String(".*"))) {
+        const QString toolbar = name.chopped(2);
+        QList<QObject *> buttons;
+        for (const ToolbarButton &b : toolbarButtons())
+            if (toolbar == QLatin1String(b.toolbar))
+                buttons << button(toolbar, S(b.key));
+        if (buttons.isEmpty())
+            commandTableError("no buttons are declared for", toolbar);
+        return buttons;
+    }
+    if (QAction *a = m_actions.value(name))
+        return {a};
+    if (auto *widget = findChild<QWidget *>(name))
+        return {widget};
+    commandTableError("the state table names nothing declared as", name);
+    return {};
+}
+
+namespace {
+
+template <typename Element>
+void applySet(Element *element, unsigned set)
+{
+    if (set & StateSet::Enable)
+        element->setEnabled(true);
+    if (set & StateSet::Disable)
+        element->setEnabled(false);
+    if (set & StateSet::Show)
+        element->setVisible(true);
+    if (set & StateSet::Hide)
+        element->setVisible(false);
+    if constexpr (std::is_same_v<Element, QAction>) {
+        if (set & StateSet::Check)
+            element->setChecked(true);
+        if (set & StateSet::Uncheck)
+            element->setChecked(false);
+    }
+}
+
+} // namespace
+
+void MDIForm1::applyStateColumn(int column)
+{
+    const QList<CommandStateRow> &table = commandStateTable();
+    for (int row = 0; row < table.size(); ++row) {
+        const unsigned set = table.at(row).set[column];
+        for (QObject *element : m_stateElements.value(row)) {
+            if (auto *a = qobject_cast<QAction *>(element))
+                applySet(a, set);
+            else if (auto *widget = qobject_cast<QWidget *>(element))
+                applySet(widget, set);
+        }
+    }
+}
+
 void MDIForm1::disableMenuItems()
 {
-    for (const char *key : kToolbar1StateKeys)
-        button(QStringLiteral("Toolbar1"), S(key))->setEnabled(false);
-    for (const char *name : kFileStateItems)
-        action(S(name))->setEnabled(false);
-    for (const char *name : kToolStateItems)
-        action(S(name))->setEnabled(false);
-    action(QStringLiteral("mnuTools_Format"))->setEnabled(false);
-    for (const char *name : kSelectionMenus) {
-        action(S(name))->setEnabled(false);
-        action(S(name))->setVisible(false);
-    }
-    action(QStringLiteral("mnuWindow"))->setVisible(false);
-    for (QComboBox *combo : {Combo1, Combo2, Combo3, Combo4})
-        combo->setEnabled(false);
-    Toolbar3->setEnabled(false);
-    Toolbar3->setVisible(false);
-    action(QStringLiteral("mnuToolBars_forms"))->setChecked(false);
-    action(QStringLiteral("mnuToolBars_forms"))->setEnabled(false);
-    Toolbar4->setEnabled(false);
-    for (const char *key : kViewModeButtons)
-        button(QStringLiteral("Toolbar4"), S(key))->setEnabled(false);
-    action(QStringLiteral("mnuView_Source"))->setEnabled(false);
-    action(QStringLiteral("mnuView_Preview"))->setEnabled(false);
-    Picture2->setVisible(false);
+    applyStateColumn(StateColumn::DisableMenuItems);
+    m_commandState = CommandState::NoDocument;
 }
 
 void MDIForm1::enableMenuItems()
 {
-    // Only the no-document state hides the Window menu.
-    if (action(QStringLiteral("mnuWindow"))->isVisible())
+    // Only the no-document state has anything to leave.
+    if (m_commandState != CommandState::NoDocument)
         return;
-    for (const char *key : kToolbar1StateKeys)
-        button(QStringLiteral("Toolbar1"), S(key))->setEnabled(true);
-    for (const char *name : kFileStateItems)
-        action(S(name))->setEnabled(true);
-    for (const char *name : kToolStateItems)
-        action(S(name))->setEnabled(true);
-    action(QStringLiteral("mnuTools_Format"))->setEnabled(true);
-    action(QStringLiteral("mnuTools_Format"))->setVisible(true);
-    for (const char *name : kSelectionMenus) {
-        action(S(name))->setEnabled(true);
-        action(S(name))->setVisible(true);
-    }
-    action(QStringLiteral("mnuWindow"))->setVisible(true);
-    for (QComboBox *combo : {Combo1, Combo2, Combo3, Combo4})
-        combo->setEnabled(true);
-    Toolbar3->setEnabled(true);
-    action(QStringLiteral("mnuToolBars_forms"))->setChecked(false);
-    action(QStringLiteral("mnuToolBars_forms"))->setEnabled(true);
-    Toolbar4->setEnabled(true);
-    for (const char *key : kViewModeButtons)
-        button(QStringLiteral("Toolbar4"), S(key))->setEnabled(true);
-    action(QStringLiteral("mnuView_Source"))->setEnabled(true);
-    action(QStringLiteral("mnuView_Preview"))->setEnabled(true);
+    applyStateColumn(StateColumn::EnableMenuItems);
+    m_commandState = CommandState::Source;
 }
 
 void MDIForm1::ControlFunctionForMode(int iMode)
 {
-    if (iMode != 1 && iMode != 2)
-        return;
-    const bool source = iMode == 1;
-    for (const char *key : kToolbar1StateKeys)
-        button(QStringLiteral("Toolbar1"), S(key))->setEnabled(source);
-    for (const char *name : kFileStateItems)
-        action(S(name))->setEnabled(source);
-    for (const char *name : kToolStateItems)
-        action(S(name))->setEnabled(source);
-    action(QStringLiteral("mnuTools_Format"))->setEnabled(source);
-    if (source)
-        action(QStringLiteral("mnuTools_Format"))->setVisible(true);
-    for (const char *name : kSelectionMenus) {
-        action(S(name))->setEnabled(source);
-        action(S(name))->setVisible(source);
+    if (iMode == ViewMode::Source) {
+        applyStateColumn(StateColumn::Source);
+        m_commandState = CommandState::Source;
+    } else if (iMode == ViewMode::Preview) {
+        applyStateColumn(StateColumn::Preview);
+        m_commandState = CommandState::Preview;
     }
-    if (source)
-        action(QStringLiteral("mnuWindow"))->setVisible(true);
-    for (QComboBox *combo : {Combo1, Combo2, Combo3, Combo4})
-        combo->setEnabled(source);
-    Toolbar3->setEnabled(source);
-    for (QAction *a : Toolbar3->actions())
-        a->setEnabled(source);
-    action(QStringLiteral("mnuToolBars_forms"))->setEnabled(source);
-    button(QStringLiteral("Toolbar4"), QStringLiteral("Source"))->setChecked(source);
-    button(QStringLiteral("Toolbar4"), QStringLiteral("Preview"))->setChecked(!source);
-    action(QStringLiteral("mnuView_Source"))->setChecked(source);
-    action(QStringLiteral("mnuView_Preview"))->setChecked(!source);
 }
 
 bool MDIForm1::activeHasSelection()
@@ -418,11 +464,11 @@ void MDIForm1::mnuPreview_Close_Click()
 void MDIForm1::mnuWindow_Arrange(int arrangement)
 {
     switch (arrangement) {
-    case 0:
+    case Arrange::Cascade:
         MDIClient->cascadeSubWindows();
         break;
-    case 1:
-    case 2: {
+    case Arrange::TileHorizontal:
+    case Arrange::TileVertical: {
         // Tile side by side (2) or one above the other (1).
         const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
         const int n = int(windows.size());
@@ -432,14 +478,14 @@ void MDIForm1::mnuWindow_Arrange(int arrangement)
         for (int i = 0; i < n; ++i) {
             QMdiSubWindow *w = windows.at(i);
             w->showNormal();
-            if (arrangement == 1)
+            if (arrangement == Arrange::TileHorizontal)
                 w->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
             else
                 w->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
         }
         break;
     }
-    case 3: {
+    case Arrange::Icons: {
         // Only minimised windows move: side by side along the bottom edge.
         const QRect area = MDIClient->viewport()->rect();
         int x = 0;

@@ -66,11 +66,11 @@ void MDIForm1::mnuEdit_Delete_Click()
 void MDIForm1::Edit_Action(int eAction)
 {
     switch (eAction) {
-    case 0: mnuEdit_Paste_Click(); break;
-    case 1: mnuEdit_Cut_Click(); break;
-    case 2: mnuEdit_Copy_Click(); break;
-    case 3: mnuEdit_SelectAll_Click(); break;
-    case 4: mnuEdit_Undo_Click(); break;
+    case EditAction::Paste: mnuEdit_Paste_Click(); break;
+    case EditAction::Cut: mnuEdit_Cut_Click(); break;
+    case EditAction::Copy: mnuEdit_Copy_Click(); break;
+    case EditAction::SelectAll: mnuEdit_SelectAll_Click(); break;
+    case EditAction::Undo: mnuEdit_Undo_Click(); break;
     default: break;
     }
 }

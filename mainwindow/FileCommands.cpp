@@ -62,8 +62,7 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
         setEnabled(true);
         return false;
     }
-    const bool previewState = action(QStringLiteral("mnuWindow"))->isVisible()
-                              && action(QStringLiteral("mnuView_Preview"))->isChecked();
+    const bool previewState = m_commandState == CommandState::Preview;
     QPointer<CDocument> document = new CDocument;
     bool opened = false;
     try {
@@ -82,12 +81,12 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
         // also when the editor is not the active window.
         if (QMdiSubWindow *sub = document->SourceForm()->subWindow())
             MDIClient->setActiveSubWindow(sub);
-        setStatusPanel(1, QStringLiteral("File Saved: Yes"));
+        setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
         // The new document shows its source: its commands must not keep
         // the preview state of the document that was in front, nor the
         // view checks of the last one closed while it previewed.
         if (previewState) {
-            ControlFunctionForMode(1);
+            ControlFunctionForMode(ViewMode::Source);
         } else {
             action(QStringLiteral("mnuView_Source"))->setChecked(true);
             action(QStringLiteral("mnuView_Preview"))->setChecked(false);
@@ -128,7 +127,7 @@ void MDIForm1::saveFile(CDocument *theDoc)
     if (!theDoc)
         throw objectNotSet();
     if (theDoc->SaveDoc(theDoc->LongFileName()))
-        setStatusPanel(1, QStringLiteral("File Saved: Yes:"));
+        setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes:"));
     else
         fileSaveError(theDoc->LongFileName());
 }
@@ -177,23 +176,6 @@ void MDIForm1::cmdSaveAs()
     } catch (const std::exception &) {
         saveAsFailed();
     }
-}
-
-void MDIForm1::mnuFile_New_Click()
-{
-    if (!getTemplateNames().isEmpty()) {
-        abortFormLoad = false;
-        showForm(new templateHolder(this), ShowModal);
-        return;
-    }
-    beep();
-    msgBox(MsgIcon::Critical, MsgButtons::OK,
-           QStringLiteral("The template directory does not exist or is empty.\r\n\r\n"
-                          "To correct this problem ensure that a subdirectory")
-               + QStringLiteral(" called Templates exists underneath the Tagloom program directory.  Copy")
-               + QStringLiteral(" an html file into the new directory and rename it Default Template.tpl.\r\n\r\n"
-                                "Re-installing Tagloom will also correct this problem"),
-           QStringLiteral("Template directory missing or empty"));
 }
 
 void MDIForm1::mnuFile_Open_Click()

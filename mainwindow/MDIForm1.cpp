@@ -70,7 +70,7 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Tagloom"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("text-html"),
                                    QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
-    buildMenus();
+    buildCommands();
     buildLayout();
     buildStatusBar();
     connectCommands();
@@ -188,7 +188,7 @@ void MDIForm1::buildStatusBar()
         const char *text;
         const char *tip;
         int widthTwips;
-    } panels[6] = {
+    } panels[StatusPanel::Count] = {
         {"File Saved:", "File Saved:", 0},
         {"CAPS", "Caps Lock", 800},
         {"INS", "Insert", 800},
@@ -196,36 +196,27 @@ void MDIForm1::buildStatusBar()
         {"Line:", "Line:", 1700},
         {"Character:", "Character:", 2200},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < StatusPanel::Count; ++i) {
+        const int number = i + 1;
         auto *label = new QLabel(QString::fromLatin1(panels[i].text), bar);
-        label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+        label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(number));
         label->setToolTip(QString::fromLatin1(panels[i].tip));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         if (panels[i].widthTwips)
             label->setMinimumWidth(twipsToPixels(this, panels[i].widthTwips));
-        if (i == 1 || i == 2 || i == 3) {
+        if (number == StatusPanel::Caps || number == StatusPanel::Insert || number == StatusPanel::Num) {
             label->setAlignment(Qt::AlignCenter);
             // Lit while its key is on; dimmed until then.
             label->setEnabled(false);
         }
         StatusPanels[i] = label;
-        if (i == 0)
+        if (number == StatusPanel::FileSaved)
             bar->addWidget(label, 1);
         else
             bar->addPermanentWidget(label);
     }
-}
-
-QAction *MDIForm1::action(const QString &name)
-{
-    QAction *&slot = m_actions[name];
-    if (!slot) {
-        slot = new QAction(this);
-        slot->setObjectName(name);
-    }
-    return slot;
 }
 
 bool MDIForm1::anotherInstanceRunning()
@@ -407,13 +398,14 @@ QWidget *MDIForm1::tabStripHolder()
 
 void MDIForm1::setStatusPanel(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= 6)
+    if (panel >= StatusPanel::FileSaved && panel <= StatusPanel::Count)
         StatusPanels[panel - 1]->setText(text);
 }
 
 QString MDIForm1::statusPanel(int panel)
 {
-    return (panel >= 1 && panel <= 6) ? StatusPanels[panel - 1]->text() : QString();
+    return (panel >= StatusPanel::FileSaved && panel <= StatusPanel::Count) ? StatusPanels[panel - 1]->text()
+                                                                            : QString();
 }
 
 void MDIForm1::MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
@@ -460,14 +452,14 @@ std::optional<bool> lockLight(const QString &kind)
 void MDIForm1::showLockIndicators()
 {
     // Without a readable light the panel stays dimmed.
-    StatusPanels[1]->setEnabled(lockLight(QStringLiteral("capslock")).value_or(false));
-    StatusPanels[3]->setEnabled(lockLight(QStringLiteral("numlock")).value_or(false));
+    StatusPanels[StatusPanel::Caps - 1]->setEnabled(lockLight(QStringLiteral("capslock")).value_or(false));
+    StatusPanels[StatusPanel::Num - 1]->setEnabled(lockLight(QStringLiteral("numlock")).value_or(false));
 }
 
 void MDIForm1::showInsertIndicator()
 {
     QPlainTextEdit *box = activeSourceBox();
-    StatusPanels[2]->setEnabled(box && box->overwriteMode());
+    StatusPanels[StatusPanel::Insert - 1]->setEnabled(box && box->overwriteMode());
 }
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)

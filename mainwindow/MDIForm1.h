@@ -4,6 +4,7 @@
 // left, and the status bar; its start-up, its right-click pop-up on the
 // empty frame and its shut-down.
 
+#include "CommandState.h"
 #include "CommonDialog.h"
 #include "MainWindowLink.h"
 
@@ -21,6 +22,14 @@ class QMdiArea;
 class QMenu;
 class QTabBar;
 class QToolBar;
+
+// The arrangements of the Window menu's items, as mnuWindow_Arrange takes them.
+namespace Arrange {
+constexpr int Cascade = 0;
+constexpr int TileHorizontal = 1;
+constexpr int TileVertical = 2;
+constexpr int Icons = 3;
+}
 
 class MDIForm1 : public QMainWindow, public MainWindowLink {
     Q_OBJECT
@@ -41,15 +50,20 @@ public:
     void checkNewFile();
     void ToggleDocumentAssistant(bool bUse);
 
-    // The named command (menu item, menu or toolbar button) with this
-    // object name; made on first use. Items of an indexed group are named
-    // "name(index)".
+    // The declared command (menu item, menu or toolbar button) with this
+    // object name. Items of an indexed group are named "name(index)". A
+    // name nothing declares is a programming error: a failed check in a
+    // debug build, else a logged warning and a disabled stand-in that is
+    // shown nowhere.
     QAction *action(const QString &name);
     QAction *action(const QString &name, int index);
     // A toolbar button by its key: "Toolbar1", "Save".
     QAction *button(const QString &toolbar, const QString &key);
     // A menu, submenu or pop-up by name.
     QMenu *menu(const QString &name) const;
+    // The items and buttons (a group by its name) that have no command
+    // yet, in the order declared.
+    QStringList unconnectedCommands() const;
 
     // ---- File commands ----
     // The one creator of documents: opens the file (as a new untitled
@@ -69,9 +83,11 @@ public:
     // The document of the selected tab, or nullptr.
     CDocument *currentDocument();
 
-    // Command states: no-document, its end, source (1) and preview (2).
+    // Command states: no-document, its end, source (1) and preview (2),
+    // each one column of the command-state table.
     void enableMenuItems();
     void ControlFunctionForMode(int iMode);
+    CommandState commandState() const { return m_commandState; }
     void disableRClickItems();
     void enableRClickItems();
 
@@ -89,7 +105,7 @@ public:
     QDockWidget *CoolBar1 = nullptr;  // the quick-file pane
     QDockWidget *CoolBar2 = nullptr;  // holds the view-mode bar
     QToolBar *Toolbar4 = nullptr;
-    QLabel *StatusPanels[6] = {};
+    QLabel *StatusPanels[StatusPanel::Count] = {};  // panel n at n - 1
     QMdiArea *MDIClient = nullptr;
     CommonDialog CommonD1;
     QMenu *mnuNoChild = nullptr;
@@ -123,7 +139,6 @@ public:
 public slots:
     void MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
     void MDIForm_Resize();
-    void mnuFile_New_Click();
     void mnuFile_Open_Click();
     void mnuFile_Close_Click();
     void mnuFile_CloseAll_Click();
@@ -153,6 +168,7 @@ public slots:
     void mnuEdit_Click();
     void mnuTools_FormatText_Click();
     void mnuRClick_Click();
+    void fillWindowList();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -162,9 +178,13 @@ protected:
 private:
     void buildLayout();
     void buildStatusBar();
-    void buildMenus();
+    // Builds the menus and the toolbar buttons' actions from the tables of
+    // MenuTree.h and connects each item to its command or its dialog.
+    void buildCommands();
+    QAction *declareAction(const QString &name);
     void connectCommands();
-    void fillWindowList();
+    QList<QObject *> stateElements(const QString &name);
+    void applyStateColumn(int column);
     bool activeHasSelection();
     void MDIForm_Unload();
     void alignDocumentAssistant(Qt::DockWidgetArea area);
@@ -179,6 +199,12 @@ private:
     QStringList openFileCollection;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
+    QAction *m_undeclaredAction = nullptr;
+    QMenu *m_undeclaredMenu = nullptr;
+    QStringList m_unconnected;
+    // The elements of each row of the command-state table.
+    QList<QList<QObject *>> m_stateElements;
+    CommandState m_commandState = CommandState::Source;
     QList<QAction *> m_windowList;
     qint16 m_fileCount = 0;
     bool m_unloaded = false;

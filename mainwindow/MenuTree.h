@@ -1,9 +1,14 @@
 #pragma once
-// The main window's menus as data: every menu, item, separator and pop-up
-// with its name, caption, shortcut, parent and state at design, in display
-// order. The main window builds its QMenus and QActions from it.
+// The main window's commands as data: every menu, item, separator and pop-up
+// with its name, caption, shortcut, parent, state at design and command, in
+// display order; and every toolbar button with its key, tooltip, style and
+// command. The main window builds its QMenus and QActions from them and
+// connects every item that has a command (the dialogs' items through the
+// dialog table of DialogCommands.h).
 
 #include <QList>
+
+class MDIForm1;
 
 namespace MenuFlag {
 enum : unsigned {
@@ -14,8 +19,60 @@ enum : unsigned {
     Disabled = 1u << 4,
     Hidden = 1u << 5,
     Checked = 1u << 6,
+    Checkable = 1u << 7,  // its check mark means something, checked or not
 };
 }
+
+// What an item runs when it is chosen; for a menu, what runs when it opens.
+// Empty: not connected yet.
+class Command {
+public:
+    // An item of an indexed group passes its own index.
+    static constexpr int ItemIndex = -1;
+
+    constexpr Command() = default;
+    constexpr Command(void (MDIForm1::*handler)()) : m_handler(handler) {}
+    constexpr Command(void (MDIForm1::*handler)(int), int argument = ItemIndex)
+        : m_handlerWithArgument(handler), m_argument(argument)
+    {
+    }
+    constexpr Command(void (*function)()) : m_function(function) {}
+
+    // Runs what the named item runs: a pop-up item or toolbar button that
+    // does the job of a menu item, and stays unconnected while it is.
+    static constexpr Command sameAs(const char *item)
+    {
+        Command command;
+        command.m_sameAs = item;
+        return command;
+    }
+    // An item that does nothing by design; it is no command still to come.
+    static constexpr Command nothing()
+    {
+        Command command;
+        command.m_nothing = true;
+        return command;
+    }
+
+    bool isEmpty() const
+    {
+        return !m_handler && !m_handlerWithArgument && !m_function && !m_sameAs && !m_nothing;
+    }
+    bool doesNothing() const { return m_nothing; }
+    const char *sameAsItem() const { return m_sameAs; }
+    // False for an empty command, one that does nothing and one that runs
+    // another item's command (resolve that item instead).
+    bool runs() const { return m_handler || m_handlerWithArgument || m_function; }
+    void run(MDIForm1 &form, int index) const;
+
+private:
+    void (MDIForm1::*m_handler)() = nullptr;
+    void (MDIForm1::*m_handlerWithArgument)(int) = nullptr;
+    int m_argument = ItemIndex;
+    void (*m_function)() = nullptr;
+    const char *m_sameAs = nullptr;
+    bool m_nothing = false;
+};
 
 struct MenuEntry {
     const char *name;
@@ -24,6 +81,29 @@ struct MenuEntry {
     const char *parent;    // "" for the menu bar's menus and the pop-ups
     unsigned flags;
     int count;             // > 0: an indexed group of that many items
+    Command command = {};
 };
 
 const QList<MenuEntry> &menuTree();
+
+namespace ButtonStyle {
+enum : unsigned {
+    Plain = 0,
+    Check = 1u << 0,     // stays pressed until clicked again
+    Group = 1u << 1,     // one pressed button of its group
+    DropDown = 1u << 2,  // a plain button with a list of items
+};
+}
+
+// A toolbar button, left to right on its toolbar, found as the action
+// "toolbar.key" (button() of the main window). What the toolbars show
+// (pictures, separators) is built apart from this list.
+struct ToolbarButton {
+    const char *toolbar;
+    const char *key;
+    const char *tooltip;
+    unsigned style;
+    Command command = {};
+};
+
+const QList<ToolbarButton> &toolbarButtons();

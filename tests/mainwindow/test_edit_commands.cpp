@@ -41,6 +41,7 @@ class TestEditCommands : public QObject {
 private slots:
     void init()
     {
+        failOnCommandTableErrors();
         useTestFolders(m_runtime.path(), m_dir.path());
         useTestSettings(m_dir.filePath("Tagloom.conf"));
         m_ui = std::make_unique<ScopedScriptedUi>();

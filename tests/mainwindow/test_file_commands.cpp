@@ -94,12 +94,13 @@ class TestFileCommands : public QObject {
     void withTemplatesDialog(const std::function<void(templateHolder *)> &driver)
     {
         ui().modalDrivers.push_back([driver](QDialog *d) { driver(qobject_cast<templateHolder *>(d)); });
-        w->mnuFile_New_Click();
+        w->action("mnuFile_New")->trigger();
     }
 
 private slots:
     void init()
     {
+        failOnCommandTableErrors();
         m_dir = std::make_unique<QTemporaryDir>();
         useTestFolders(m_runtime.path(), m_dir->path());
         useTestSettings(path("Tagloom.conf"));
@@ -215,6 +216,30 @@ private slots:
         QCOMPARE(w->UntitledCount, qint16(4));
         QCOMPARE(w->activeSourceBox()->toPlainText(), QString("<HTML>\n</HTML>\n"));
         QVERIFY(w->openFiles().isEmpty());
+    }
+
+    // The pop-up items and toolbar buttons that do the job of File > New
+    // and File > Open run the same command.
+    void itemsDoingTheJobOfNewAndOpen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("shown");
+        for (const char *item : {"mnuFile_New", "mnuNoChild_New", "mnuRClick_New", "Toolbar1.New"})
+            QTest::newRow(item) << item << "modal templateHolder";
+        for (const char *item : {"mnuFile_Open", "mnuNoChild_OpenFile", "mnuRClick_Open", "Toolbar1.Open"})
+            QTest::newRow(item) << item << "file Open HTML file (multiple selections allowed)";
+    }
+    void itemsDoingTheJobOfNewAndOpen()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, shown);
+        start();
+        // A load failure left over from elsewhere: File > New clears it
+        // first, or its dialog would be unloaded instead of shown.
+        abortFormLoad = true;
+        w->action(item)->trigger();
+        QCOMPARE(ui().log, QStringList({shown}));
+        abortFormLoad = false;
     }
 
     void newWithoutTemplates()

@@ -60,6 +60,7 @@ private slots:
 
     void init()
     {
+        failOnCommandTableErrors();
         QFile::remove(conf());
         useTestSettings(conf(), false);
     }

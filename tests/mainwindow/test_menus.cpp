@@ -4,6 +4,8 @@
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
+#include "TLForm.h"
+#include "CommandState.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -284,56 +286,223 @@ struct Window {
     }
 };
 
-enum State { NoDocument, Enabled, Source, Preview };
+// The command-state table as it must be: the elements of a row, then what
+// disableMenuItems, enableMenuItems, ControlFunctionForMode(1) and (2) do.
+const char kExpectedStateTable[] = R"(
+Toolbar1.Image, Toolbar1.Table, Toolbar1.Save, Toolbar1.Save As, Toolbar1.Format, Toolbar1.Find, Toolbar1.Bold, Toolbar1.Italics, Toolbar1.Underline, Toolbar1.Cut, Toolbar1.Copy, Toolbar1.Paste, Toolbar1.Undo, Toolbar1.Delete, Toolbar1.Center, Toolbar1.Right, Toolbar1.Tags, Toolbar1.findReplace, Toolbar1.Special Chars, Toolbar1.Quick Format, Toolbar1.Scripts, Toolbar1.para, Toolbar1.color, Toolbar1.BR|disabled|enabled|enabled|disabled
+mnuFile_Close, mnuFile_Save, mnuFile_SaveAs, mnuFile_CloseAll, mnuFile_SaveAll|disabled|enabled|enabled|disabled
+mnuTools_CreateTemplate, mnuTools_ConvertSpec, mnuInsert_Image, mnuInsert_Scripts, mnuInsert_TableWiz|disabled|enabled|enabled|disabled
+mnuTools_Format|disabled|enabled shown|enabled shown|disabled
+mnuInsert_SpecialChars, mnuInsert_Tags, mnuView_dropDown|disabled|enabled|enabled|disabled
+mnuEdit, mnuTools_FormatText, mnuInsert_Link|disabled hidden|enabled shown|enabled shown|disabled hidden
+mnuWindow|hidden|shown|shown|unchanged
+Combo1, Combo2, Combo3, Combo4|disabled|enabled|enabled|disabled
+Toolbar3|disabled hidden|enabled|enabled|disabled
+Toolbar3.*|unchanged|unchanged|enabled|disabled
+mnuToolBars_forms|disabled unchecked|enabled unchecked|enabled|disabled
+Toolbar4, Toolbar4.Source, Toolbar4.Preview, Toolbar4.VDir, Toolbar4.NoVDir|disabled|enabled|unchanged|unchanged
+Toolbar4.Source|unchanged|unchanged|checked|unchecked
+Toolbar4.Preview|unchanged|unchanged|unchecked|checked
+mnuView_Source|disabled|enabled|checked|unchecked
+mnuView_Preview|disabled|enabled|unchecked|checked
+Picture2|hidden|unchanged|unchanged|unchanged
+)";
 
-// Every element of the command-state table, checked against one column.
-void checkStateTable(MDIForm1 &w, State state)
+QString describeSet(unsigned set)
 {
-    const bool on = state != NoDocument && state != Preview;
-    const QStringList toolbar1 = {"Image", "Table", "Save", "Save As", "Format", "Find", "Bold", "Italics",
-                                  "Underline", "Cut", "Copy", "Paste", "Undo", "Delete", "Center", "Right", "Tags",
-                                  "findReplace", "Special Chars", "Quick Format", "Scripts", "para", "color", "BR"};
-    for (const QString &key : toolbar1)
-        QVERIFY2(w.button("Toolbar1", key)->isEnabled() == on, qPrintable(key));
-    for (const char *name : {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_CloseAll", "mnuFile_SaveAll",
-                             "mnuTools_CreateTemplate", "mnuTools_ConvertSpec", "mnuInsert_Image", "mnuInsert_Scripts",
-                             "mnuInsert_TableWiz", "mnuTools_Format", "mnuInsert_SpecialChars", "mnuInsert_Tags",
-                             "mnuView_dropDown"})
-        QVERIFY2(w.action(name)->isEnabled() == on, name);
-    if (on)
-        QVERIFY(w.action("mnuTools_Format")->isVisible());
-    for (const char *name : {"mnuEdit", "mnuTools_FormatText", "mnuInsert_Link"}) {
-        QVERIFY2(w.action(name)->isVisible() == on, name);
-        QVERIFY2(w.action(name)->isEnabled() == on, name);
+    QStringList words;
+    const QPair<unsigned, const char *> names[] = {{StateSet::Enable, "enabled"}, {StateSet::Disable, "disabled"},
+                                                   {StateSet::Show, "shown"},     {StateSet::Hide, "hidden"},
+                                                   {StateSet::Check, "checked"},  {StateSet::Uncheck, "unchecked"}};
+    for (const auto &name : names)
+        if (set & name.first)
+            words << name.second;
+    return words.isEmpty() ? QString("unchanged") : words.join(' ');
+}
+
+// The toolbar buttons as they must be declared: name|key|tooltip|checkable.
+const char kExpectedButtons[] = R"(
+Toolbar1.New|New|New File|
+Toolbar1.Open|Open|Open File|
+Toolbar1.Save|Save|Save File|
+Toolbar1.Save As|Save As|Save File As|
+Toolbar1.Print|Print|Print File|
+Toolbar1.Find|Find|Find|
+Toolbar1.findReplace|findReplace|Find and Replace|
+Toolbar1.Copy|Copy|Copy|
+Toolbar1.Cut|Cut|Cut|
+Toolbar1.Paste|Paste|Paste|
+Toolbar1.Undo|Undo|Undo|
+Toolbar1.Delete|Delete|Delete|
+Toolbar1.Links|Links|Link Manager|
+Toolbar1.Image|Image|Image Assistant|
+Toolbar1.Scripts|Scripts|Script Assistant|
+Toolbar1.Table|Table|Table Generator|
+Toolbar1.Tags|Tags|Tags|checkable
+Toolbar1.Special Chars|Special Chars|Special Characters|checkable
+Toolbar1.Format|Format|Format Document|
+Toolbar1.Quick Format|Quick Format|Quick Text Format|
+Toolbar1.Center|Center|Center|
+Toolbar1.Right|Right|Right Align|
+Toolbar1.Bold|Bold|Bold|
+Toolbar1.Italics|Italics|Italics|
+Toolbar1.Underline|Underline|Underline|
+Toolbar1.BR|BR|Line Break <BR>|
+Toolbar1.para|para|Paragraph|
+Toolbar1.color|color|Quick Color|
+Toolbar1.About|About|About|
+Toolbar1.Exit|Exit|Exit|
+Toolbar2.sp|sp|Scratch Pad|
+Toolbar2.np|np|Notepad|
+Toolbar2.calc|calc|Calculator|
+Toolbar2.exp|exp|Explorer|
+Toolbar2.pathglass|pathglass|Pathglass|
+Toolbar2.letterfold|letterfold|Letterfold|
+Toolbar2.quick_file|quick_file|Quick File|checkable
+Toolbar2.DocumentAssistant|DocumentAssistant|Document Assistant|checkable
+Toolbar3.form_open|form_open|Form method/action|
+Toolbar3.form_text|form_text|Textbox|
+Toolbar3.form_textarea|form_textarea|Textarea|
+Toolbar3.form_check|form_check|Checkbox|
+Toolbar3.form_radio|form_radio|Radio button|
+Toolbar3.form_select|form_select|Select|
+Toolbar3.form_image|form_image|Image|
+Toolbar3.form_hidden|form_hidden|Hidden|
+Toolbar3.form_pw|form_pw|Password|
+Toolbar3.form_reset|form_reset|Reset|
+Toolbar3.form_button|form_button|Button|
+Toolbar3.form_submit|form_submit|Submit|
+Toolbar4.Source|Source|Source|checkable
+Toolbar4.Preview|Preview|Preview|checkable
+Toolbar4.NoVDir|NoVDir|Disable Virtual Directory Mappings|checkable
+Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
+)";
+
+// The items and buttons that have no command yet. An issue that connects
+// one takes it off this list.
+const char kUnconnected[] = R"(
+mnuInsert_Date, mnuEdit_Find, mnuEdit_FindReplace, mnuTools_StripTags, mnuEdit_StripSel, mnuInsert_Link_system,
+mnuInsert_Link_name, mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuLink_prompt,
+mnuInsert_Link_http, mnuInsert_Link_mailto, mnuInsert_Link_ftp, mnuInsert_Link_news, mnuInsert_Link_gopher,
+mnuInsert_Link_newsrc, mnuInsert_Link_nntp, mnuInsert_Link_telnet, mnuInsert_Link_wais, mnuTools_ChangeLinks,
+mnuEdit_eFind, mnuTools_multi, mnuTools_ConvertSpec, mnuTools_Format, mnuInsert_Image, mnuInsert_Links,
+mnuInsert_Scripts, mnuInsert_TableWiz, mnuTools_Letterfold, mnuTools_Pathglass, mnuFormat_QuickColor_color,
+mnuFormat_QuickColor_fcolor, mnuFormat_QuickColor_coloreq, mnuFormat_QuickColor_bgcolor, mnuFormatText_Quick,
+mnuTools_FormatText_Center, mnuTools_FormatText_Right, mnuTools_FormatText_Comment, mnuTools_FormatText_Para,
+mnuTools_FormatText_Subscript, mnuTools_FormatText_Bold, mnuTools_FormatText_Italics,
+mnuTools_FormatText_Underline, mnuTools_FormatText_Case_Lower, mnuTools_FormatText_Case_Upper,
+mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuInsert_SpecialChars, mnuInsert_Tags, mnuView_Source,
+mnuView_Preview, mnuFile_Pref, mnuHelp_htmlhelp, mnuHelp_Letterfold, mnuHelp_Pathglass, mnuHelp_About,
+mnuHelp_sckeys, mnuHelp_Web_KWHome, mnuHelp_Web_Bug, mnuHelp_Web_TLHome, mnuHelp_ViewErrLog, mnuRClick_Center,
+mnuRClick_Right, mnuRClick_SendSP, mnuRClick_Preview_Default, mnuRClick_Preview_altb, mnu_RClick_QuickColor,
+mnuRClick_Fromat_Quick, mnuRClick_Comment, mnu_RClick_Para, mnuRClick_Format_Subscript, mnuRClick_Format_Bold,
+mnuRClick_Format_Italics, mnuRClick_Format_Underline, mnuRClick_TextCase_Lower, mnuRClick_TextCase_Upper,
+mnuRClick_Text_LfLet, mnuRClick_Text_UfLet, mnuRClick_Link_system, mnuRClick_Name, mnuRClick_Link_linkToName,
+mnuRClick_Link_linkToNameFile, mnuRClick_Link_Prompt, mnuRClick_Link_http, mnuRClick_Link_mailto,
+mnuRClick_Link_ftp, mnuRClick_Link_news, mnuRClick_Link_gopher, mnuRClick_Link_newsrc, mnuRClick_Link_nntp,
+mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open, Toolbar1.Find, Toolbar1.findReplace,
+Toolbar1.Links, Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Table, Toolbar1.Tags, Toolbar1.Special Chars,
+Toolbar1.Format, Toolbar1.Quick Format, Toolbar1.Center, Toolbar1.Right, Toolbar1.Bold, Toolbar1.Italics,
+Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
+Toolbar2.calc, Toolbar2.exp, Toolbar2.pathglass, Toolbar2.letterfold, Toolbar3.form_open, Toolbar3.form_text,
+Toolbar3.form_textarea, Toolbar3.form_check, Toolbar3.form_radio, Toolbar3.form_select, Toolbar3.form_image,
+Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit,
+Toolbar4.Source, Toolbar4.Preview, Toolbar4.NoVDir, Toolbar4.VDir
+)";
+
+QStringList unconnectedList()
+{
+    QStringList names = QString::fromLatin1(kUnconnected).simplified().split(',');
+    for (QString &name : names)
+        name = name.trimmed();
+    return names;
+}
+
+// An element of the command-state table: an action, every declared button
+// of a toolbar ("Toolbar3.*"), or a combo or bar by object name.
+QList<QObject *> stateElements(MDIForm1 &w, const QString &name)
+{
+    if (name.endsWith(".*")) {
+        QList<QObject *> buttons;
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->objectName().startsWith(name.chopped(1)))
+                buttons << a;
+        return buttons;
     }
-    if (state != Preview)
-        QCOMPARE(w.action("mnuWindow")->isVisible(), on);
-    for (QComboBox *c : {w.Combo1, w.Combo2, w.Combo3, w.Combo4})
-        QCOMPARE(c->isEnabled(), on);
-    QCOMPARE(w.Toolbar3->isEnabled(), on);
-    if (state == NoDocument || state == Enabled)
-        QVERIFY(w.Toolbar3->isHidden());
-    for (QAction *a : w.Toolbar3->actions())
-        QCOMPARE(a->isEnabled(), on);
-    QCOMPARE(w.action("mnuToolBars_forms")->isEnabled(), on);
-    if (state == NoDocument || state == Enabled)
-        QVERIFY(!w.action("mnuToolBars_forms")->isChecked());
-    const bool barOn = state != NoDocument;
-    QCOMPARE(w.Toolbar4->isEnabled(), barOn);
-    for (const char *key : {"Source", "Preview", "VDir", "NoVDir"})
-        QVERIFY2(w.button("Toolbar4", key)->isEnabled() == barOn, key);
-    QCOMPARE(w.action("mnuView_Source")->isEnabled(), barOn);
-    QCOMPARE(w.action("mnuView_Preview")->isEnabled(), barOn);
-    if (state == Source || state == Preview) {
-        const bool source = state == Source;
-        QCOMPARE(w.button("Toolbar4", "Source")->isChecked(), source);
-        QCOMPARE(w.button("Toolbar4", "Preview")->isChecked(), !source);
-        QCOMPARE(w.action("mnuView_Source")->isChecked(), source);
-        QCOMPARE(w.action("mnuView_Preview")->isChecked(), !source);
+    if (name.contains('.'))
+        return {w.button(name.section('.', 0, 0), name.section('.', 1))};
+    if (auto *widget = w.findChild<QWidget *>(name); widget && !qobject_cast<QMenu *>(widget))
+        return {widget};
+    return {w.action(name)};
+}
+
+struct Flags {
+    bool enabled;  // read only while shown: a hidden action reads as disabled
+    bool visible;
+    bool checked;
+    bool enabledKnown;
+};
+
+Flags flagsOf(QObject *element)
+{
+    if (auto *a = qobject_cast<QAction *>(element))
+        return {a->isEnabled(), a->isVisible(), a->isChecked(), a->isVisible()};
+    auto *widget = qobject_cast<QWidget *>(element);
+    return {widget->isEnabled(), !widget->isHidden(), false, true};
+}
+
+using Snapshot = QHash<QObject *, Flags>;
+
+// The flags of every element the table names, and with everyAction those
+// of every other named action too.
+Snapshot snapshot(MDIForm1 &w, bool everyAction)
+{
+    Snapshot flags;
+    if (everyAction)
+        for (QAction *a : w.findChildren<QAction *>())
+            if (!a->objectName().isEmpty())
+                flags.insert(a, flagsOf(a));
+    for (const CommandStateRow &row : commandStateTable())
+        for (const QString &name : row.elements)
+            for (QObject *element : stateElements(w, name))
+                flags.insert(element, flagsOf(element));
+    return flags;
+}
+
+// After one of the four procedures ran: every element is as the table's
+// column says, and as it was before wherever the column leaves it alone.
+void checkColumn(MDIForm1 &w, int column, const Snapshot &before)
+{
+    Snapshot expected = before;
+    for (const CommandStateRow &row : commandStateTable()) {
+        const unsigned set = row.set[column];
+        for (const QString &name : row.elements) {
+            for (QObject *element : stateElements(w, name)) {
+                Flags &f = expected[element];
+                if (set & (StateSet::Enable | StateSet::Disable)) {
+                    f.enabled = set & StateSet::Enable;
+                    f.enabledKnown = true;
+                }
+                if (set & (StateSet::Show | StateSet::Hide))
+                    f.visible = set & StateSet::Show;
+                if (set & (StateSet::Check | StateSet::Uncheck))
+                    f.checked = set & StateSet::Check;
+            }
+        }
     }
-    if (state == NoDocument)
-        QVERIFY(w.Picture2->isHidden());
-    // Never touched: the file commands that need no document, the panes, Help.
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const Flags actual = flagsOf(it.key());
+        const QByteArray name = it.key()->objectName().toUtf8();
+        QVERIFY2(actual.visible == it->visible, name);
+        if (actual.visible && actual.enabledKnown && it->enabledKnown)
+            QVERIFY2(actual.enabled == it->enabled, name);
+        QVERIFY2(actual.checked == it->checked, name);
+    }
+}
+
+// What no state procedure touches, whatever else has run.
+void checkOutsideTheTable(MDIForm1 &w)
+{
     for (const char *name : {"mnuFile_New", "mnuFile_Open", "mnuFile_Exit", "mnuTools_ChangeLinks", "mnuEdit_eFind",
                              "mnuTools_multi", "mnuInsert_Links", "mnuTools_Letterfold", "mnuTools_Pathglass",
                              "mnuToolbars_Main", "mnuToolBars_helpers", "mnuView_QuickFile",
@@ -367,6 +536,7 @@ private slots:
     }
     void init()
     {
+        failOnCommandTableErrors();
         QFile::remove(m_dir.filePath("Tagloom.conf"));
         useTestSettings(m_dir.filePath("Tagloom.conf"), false);
     }
@@ -463,29 +633,70 @@ private slots:
         QVERIFY(!w.action("mnuToolBars_forms")->isEnabled());
     }
 
+    void stateTableAsDesigned()
+    {
+        QStringList rows;
+        for (const CommandStateRow &row : commandStateTable()) {
+            QStringList cells = {row.elements.join(", ")};
+            for (int column = 0; column < StateColumn::Count; ++column)
+                cells << describeSet(row.set[column]);
+            rows << cells.join('|');
+        }
+        QCOMPARE(rows, QString::fromUtf8(kExpectedStateTable).split('\n', Qt::SkipEmptyParts));
+    }
+
     void everyElementInEveryState()
     {
-        Window t;
-        MDIForm1 &w = t.w;
+        ScopedScriptedUi ui;
+        SettingsStore::saveSetting("User", "LCase", "False");
+        MDIForm1 w;
         QTemporaryDir docs;
         QFile page(docs.filePath("page.html"));
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("<P>x</P>");
         page.close();
-        checkStateTable(w, NoDocument);
+        QCOMPARE(w.commandState(), CommandState::Source);  // as designed
+        Snapshot before = snapshot(w, false);
+        QVERIFY(w.MDIForm_Load());
+        checkColumn(w, StateColumn::DisableMenuItems, before);
+        checkOutsideTheTable(w);
+        QCOMPARE(w.commandState(), CommandState::NoDocument);
 
         QVERIFY(w.fileOpen(page.fileName(), false));
+        before = snapshot(w, true);
         w.enableMenuItems();
-        checkStateTable(w, Enabled);
+        checkColumn(w, StateColumn::EnableMenuItems, before);
+        checkOutsideTheTable(w);
+        QCOMPARE(w.commandState(), CommandState::Source);
+        before = snapshot(w, true);
         w.ControlFunctionForMode(2);
-        checkStateTable(w, Preview);
+        checkColumn(w, StateColumn::Preview, before);
+        checkOutsideTheTable(w);
+        QCOMPARE(w.commandState(), CommandState::Preview);
+        // Neither any other mode nor enableMenuItems outside the no-document
+        // state changes anything.
+        before = snapshot(w, true);
+        w.ControlFunctionForMode(3);
+        w.enableMenuItems();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const Flags now = flagsOf(it.key());
+            QVERIFY2(now.enabled == it->enabled && now.visible == it->visible && now.checked == it->checked,
+                     qPrintable(it.key()->objectName()));
+        }
+        QCOMPARE(w.commandState(), CommandState::Preview);
+        before = snapshot(w, true);
         w.ControlFunctionForMode(1);
-        checkStateTable(w, Source);
+        checkColumn(w, StateColumn::Source, before);
+        checkOutsideTheTable(w);
+        QCOMPARE(w.commandState(), CommandState::Source);
 
         // The last document window closing brings the no-document state back.
+        before = snapshot(w, false);
         w.MDIClient->subWindowList().first()->close();
         QTRY_COMPARE(w.documentWindowCount(), 0);
-        checkStateTable(w, NoDocument);
+        checkColumn(w, StateColumn::DisableMenuItems, before);
+        checkOutsideTheTable(w);
+        QCOMPARE(w.commandState(), CommandState::NoDocument);
 
         // Closed while previewing: the next document still opens in source view.
         QVERIFY(w.fileOpen(page.fileName(), false));
@@ -493,9 +704,96 @@ private slots:
         w.ControlFunctionForMode(2);
         w.MDIClient->subWindowList().first()->close();
         QTRY_COMPARE(w.documentWindowCount(), 0);
+        QCOMPARE(w.commandState(), CommandState::NoDocument);
         QVERIFY(w.fileOpen(page.fileName(), false));
+        before = snapshot(w, true);
         w.enableMenuItems();
-        checkStateTable(w, Source);
+        checkColumn(w, StateColumn::EnableMenuItems, before);
+        checkOutsideTheTable(w);
+        QVERIFY(w.button("Toolbar4", "Source")->isChecked());
+        QVERIFY(!w.button("Toolbar4", "Preview")->isChecked());
+        QVERIFY(w.action("mnuView_Source")->isChecked());
+        QVERIFY(!w.action("mnuView_Preview")->isChecked());
+    }
+
+    void declaredToolbarButtons()
+    {
+        MDIForm1 w;
+        QStringList buttons;
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->objectName().startsWith("Toolbar"))
+                buttons << QStringList({a->objectName(), a->property("Key").toString(), a->toolTip(),
+                                        a->isCheckable() ? "checkable" : ""})
+                               .join('|');
+        QCOMPARE(buttons, QString::fromUtf8(kExpectedButtons).split('\n', Qt::SkipEmptyParts));
+        QCOMPARE(w.button("Toolbar1", "Save As")->objectName(), QString("Toolbar1.Save As"));
+    }
+
+    void unconnectedItemsAreListed()
+    {
+        MDIForm1 w;
+        const QStringList listed = unconnectedList();
+        const QStringList actual = w.unconnectedCommands();
+        QStringList connectedButListed, unconnectedButMissing;
+        for (const QString &name : listed)
+            if (!actual.contains(name))
+                connectedButListed << name;
+        for (const QString &name : actual)
+            if (!listed.contains(name))
+                unconnectedButMissing << name;
+        QVERIFY2(connectedButListed.isEmpty(), qPrintable("connected, still listed: " + connectedButListed.join(", ")));
+        QVERIFY2(unconnectedButMissing.isEmpty(),
+                 qPrintable("not connected, missing from the list: " + unconnectedButMissing.join(", ")));
+        QCOMPARE(listed.size(), actual.size());
+    }
+
+    void unconnectedItemsDoNothing()
+    {
+        Window t;
+        t.openDocument();
+        t.w.enableMenuItems();
+        t.ui->clearRecords();
+        const QString text = t.w.activeSourceBox()->toPlainText();
+        for (const QString &name : unconnectedList()) {
+            const bool group = name == "mnuRClick_Preview_altb";
+            QAction *a = group ? t.w.action(name, 0) : t.w.action(name);
+            a->setVisible(true);
+            a->setEnabled(true);
+            a->trigger();
+        }
+        QVERIFY(t.ui->log.isEmpty());
+        QCOMPARE(t.w.documentWindowCount(), 1);
+        QCOMPARE(t.w.activeSourceBox()->toPlainText(), text);
+        QVERIFY(TLForm::loadedForms().isEmpty());
+    }
+
+    void undeclaredNamesAreProgrammingErrors()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("A debug build stops at the failed check.");
+#endif
+        MDIForm1 w;
+        const qsizetype actions = w.findChildren<QAction *>().size();
+        QTest::ignoreMessage(QtWarningMsg, "Command table: no item, menu or button is declared as \"mnuNoSuchItem\"");
+        QAction *item = w.action("mnuNoSuchItem");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Command table: no item, menu or button is declared as \"Toolbar1.No Such Key\"");
+        QAction *button = w.button("Toolbar1", "No Such Key");
+        QTest::ignoreMessage(QtWarningMsg, "Command table: no item, menu or button is declared as \"mnuFile_New(0)\"");
+        QCOMPARE(w.action("mnuFile_New", 0), item);
+        // Nothing new and nothing live: one stand-in, disabled, hidden and
+        // in no menu, that no later lookup turns into a command.
+        QCOMPARE(button, item);
+        QCOMPARE(w.findChildren<QAction *>().size(), actions);
+        QVERIFY(!item->isEnabled());
+        QVERIFY(!item->isVisible());
+        QVERIFY(item->associatedObjects().isEmpty());
+        QVERIFY(item->objectName().isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, "Command table: no menu is declared as \"mnuNoSuchMenu\"");
+        QMenu *menu = w.menu("mnuNoSuchMenu");
+        QVERIFY(menu);
+        QVERIFY(menu->actions().isEmpty());
+        QVERIFY(!w.menuBar()->actions().contains(menu->menuAction()));
     }
 
     void rClickItemsFollowTheSelection_data()

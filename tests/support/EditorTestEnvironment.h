@@ -8,7 +8,9 @@
 #include "ProgramFolder.h"
 #include "SettingsStore.h"
 
+#include <QRegularExpression>
 #include <QString>
+#include <QTest>
 
 inline void useTestFolders(const QString &runtimeFolder, const QString &programFolder)
 {
@@ -25,4 +27,12 @@ inline void useTestSettings(const QString &settingsFile, bool knownUser = true)
     if (knownUser)
         SettingsStore::saveSetting(QStringLiteral("User"), QStringLiteral("LCase"), QStringLiteral("False"));
     resetProgramWideValues();
+}
+
+// Looking up a command by a name that nothing declares (or a table that
+// contradicts itself) is a programming error the main window logs; in a
+// test it fails the test function. Call from init().
+inline void failOnCommandTableErrors()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Command table: ")));
 }

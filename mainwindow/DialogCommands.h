@@ -1,0 +1,38 @@
+#pragma once
+// The dialogs that the main window's items and toolbar buttons open: for
+// each item (a menu item's name, or "Toolbar2.sp" for a toolbar button),
+// the window's name, how it is made, whether it is shown modal or modeless,
+// and whether the item clears abortFormLoad first. A row with a factory
+// connects its item (and every item that does the same job); a row without
+// one is a dialog still to come, and its items stay unconnected.
+//
+// Adding a dialog: its file pair in dialogs/, tools/ or settings/; here its
+// header and, in its row, the factory: a function or a lambda such as
+// [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }.
+// MDIForm1 gains nothing.
+
+#include <QList>
+
+class QString;
+class QWidget;
+class TLForm;
+
+struct DialogCommand {
+    const char *item;
+    const char *form;  // the window's object name
+    // Makes the window, set up as the item wants it, but does not load it:
+    // showForm does. nullptr when it cannot be opened now, after the
+    // factory has told the user why.
+    TLForm *(*factory)(QWidget *owner);
+    int mode;  // ShowModal or ShowModeless
+    bool clearsAbortFormLoad;
+};
+
+constexpr bool ClearsAbortFormLoad = true;
+constexpr bool KeepsAbortFormLoad = false;
+
+const QList<DialogCommand> &dialogCommands();
+// The row of this item, or nullptr.
+const DialogCommand *dialogCommand(const QString &item);
+// Makes the row's window and shows it by the row's mode.
+void openDialog(const DialogCommand &command, QWidget *owner);
