@@ -1,7 +1,7 @@
 #include "DialogCommands.h"
 
 #include "Common.h"
-#include "CommonPaths.h"
+#include "CommonFiles.h"
 #include "TLForm.h"
 #include "Ui.h"
 #include "templateHolder.h"

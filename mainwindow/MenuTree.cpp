@@ -1,6 +1,6 @@
 #include "MenuTree.h"
 
-#include "CommonPaths.h"
+#include "DocumentWindows.h"
 #include "MDIForm1.h"
 
 void Command::run(MDIForm1 &form, int index) const
