@@ -110,7 +110,6 @@ protected:
 
 private slots:
     void mvarSourceForm_Activate();
-    void mvarSourceForm_Resize();
     void mvarSourceRTB_GotFocus();
     void mvarSourceRTB_Change();
     void mvarSourceRTB_SelChange();
@@ -138,7 +137,6 @@ private:
     QString previewAddressFor(const QString &path) const;
     bool vdirsEnforced() const;
     QUrl navigationUrl(const QString &target) const;
-    void layOutWindow();
     int tabIndex() const;
     void addTab();
     void showWindow();

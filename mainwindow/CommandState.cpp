@@ -7,6 +7,7 @@
 #include "Common.h"
 #include "CommonPaths.h"
 #include "ErrorReport.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -203,14 +204,32 @@ void MDIForm1::connectCommands()
     connect(action(QStringLiteral("mnuWindow_PreviousWindow")), &QAction::triggered, this,
             [] { guard(previousWindow); });
 
-    // A document window's own menu closes on Ctrl+W here, which the Window
-    // menu needs for Next Window: the window menu keeps Ctrl+F4.
+    // Ctrl+F4 closes the active document window, through its save
+    // question, wherever the focus is in the main window. A document
+    // window's own menu would close on the platform's Close keys: Ctrl+W
+    // alone on X11 (Next Window here), Ctrl+F4 elsewhere. It gives those
+    // and Ctrl+Q (Previous Window) up, so that each key has one meaning.
+    auto *closeDocumentWindow = new QAction(this);
+    closeDocumentWindow->setObjectName(QStringLiteral("closeDocumentWindow"));
+    closeDocumentWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    addAction(closeDocumentWindow);
+    connect(closeDocumentWindow, &QAction::triggered, this, [this] {
+        guard([this] {
+            if (QMdiSubWindow *sub = MDIClient->currentSubWindow())
+                sub->close();
+        });
+    });
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
         if (!sub || !sub->systemMenu())
             return;
+        const QKeySequence taken[] = {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F4)};
         for (QAction *a : sub->systemMenu()->actions()) {
             QList<QKeySequence> keys = a->shortcuts();
-            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) + keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+            qsizetype removed = 0;
+            for (const QKeySequence &key : taken)
+                removed += keys.removeAll(key);
+            if (removed)
                 a->setShortcuts(keys);
         }
     });
@@ -419,26 +438,14 @@ void MDIForm1::mnuWindow_Arrange(int arrangement)
 {
     switch (arrangement) {
     case 0:
-        MDIClient->cascadeSubWindows();
+        cascadeChildWindows(MDIClient);
         break;
     case 1:
-    case 2: {
-        // Tile side by side (2) or one above the other (1).
-        const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
-        const int n = int(windows.size());
-        if (n == 0)
-            break;
-        const QRect area = MDIClient->viewport()->rect();
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *w = windows.at(i);
-            w->showNormal();
-            if (arrangement == 1)
-                w->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-            else
-                w->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-        }
+        tileChildWindows(MDIClient, Qt::Vertical);  // one above the other
         break;
-    }
+    case 2:
+        tileChildWindows(MDIClient, Qt::Horizontal);  // side by side
+        break;
     case 3: {
         // Only minimised windows move: side by side along the bottom edge.
         const QRect area = MDIClient->viewport()->rect();
