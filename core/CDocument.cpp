@@ -9,6 +9,7 @@
 #include "RuntimeError.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "WindowPlacement.h"
 #include "editWindow.h"
 
 #include <QApplication>
@@ -308,17 +309,7 @@ void CDocument::showWindow()
                 if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
                     mvarSourceForm_Activate();
             });
-    // A new child window takes three quarters of the document area, as
-    // the platform's default child windows do.
-    // Before the main window is first shown its area has no size yet: take
-    // the main window's own.
-    QSize areaSize = mainWindow->mdiArea()->viewport()->size();
-    if (!mainWindow->mdiArea()->isVisible() || areaSize.width() < 100 || areaSize.height() < 100)
-        areaSize = mainWindow->widget()->size() - QSize(240, 180);
-    if (areaSize.width() >= 100 && areaSize.height() >= 100)
-        sub->resize(areaSize * 3 / 4);
-    layOutWindow();
-    sub->show();
+    showNewChildWindow(sub);
 }
 
 void CDocument::setNamesFromPath(const QString &path)
@@ -525,8 +516,7 @@ void CDocument::ChangeMode(int mode)
     if (!mvarSourceForm)
         throw objectNotSet();
     if (mode == ViewMode::Source) {
-        mvarSourceRTB->show();
-        mvarSourceRTB->raise();
+        mvarSourceForm->showSource();
         // The keys the preview had go back to the source box, which held
         // them before the preview covered it.
         QWidget *focus = QApplication::focusWidget();
@@ -537,18 +527,15 @@ void CDocument::ChangeMode(int mode)
         if (!m_isSaved || m_isUntitled)
             return;
         const QString target = vdirsEnforced() ? m_urlForDocument : m_longFileName;
+        const bool sourceHadFocus = mvarSourceRTB->hasFocus();
         QWebEngineView *browser = mvarSourceForm->createWebBrowser1();
-        layOutWindow();
         browser->setUrl(navigationUrl(target));
         mvarSourceForm->StatusBar1->showMessage(target);
-        mvarSourceForm->StatusBar1->raise();
-        browser->raise();
-        // Covered by the preview, the source box must not go on taking
-        // keys: typing, Backspace or Ctrl+V would change a text nobody
-        // sees.
-        if (mvarSourceRTB->hasFocus())
+        // The preview hides the source box: typing, Backspace or Ctrl+V
+        // would otherwise change a text nobody sees.
+        mvarSourceForm->showPreview();
+        if (sourceHadFocus)
             browser->setFocus();
-        mvarSourceRTB->hide();
     }
 }
 
@@ -559,27 +546,6 @@ void CDocument::SetDocFocus()
 }
 
 // ---- Window events ----
-
-void CDocument::layOutWindow()
-{
-    if (!mvarSourceForm)
-        return;
-    const int width = mvarSourceForm->width();
-    const int height = mvarSourceForm->height();
-    mvarSourceRTB->setGeometry(0, 0, width, height);
-    QStatusBar *statusBar = mvarSourceForm->StatusBar1;
-    const int statusHeight = statusBar->sizeHint().height();
-    statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
-    if (QWebEngineView *browser = mvarSourceForm->WebBrowser1()) {
-        const int browserHeight = height != 0 && height > statusHeight ? height - statusHeight : browser->height();
-        browser->setGeometry(0, 0, width, browserHeight);
-    }
-}
-
-void CDocument::mvarSourceForm_Resize()
-{
-    guard([this] { layOutWindow(); });
-}
 
 void CDocument::mvarSourceForm_Activate()
 {
@@ -604,7 +570,15 @@ int CDocument::tabIndex() const
 
 void CDocument::mvarDocTabStrip_TabClicked(int index)
 {
-    if (m_docTabStrip && index >= 0 && index == m_docTabStrip->currentIndex())
+    if (!handlesEvents() || index < 0 || index != tabIndex())
+        return;
+    // The user asked for this window by its tab: all of it comes into
+    // view, wherever it was moved or however small it was made.
+    guard([this] {
+        if (QMdiSubWindow *sub = mvarSourceForm ? mvarSourceForm->subWindow() : nullptr)
+            showWholeChildWindow(sub);
+    });
+    if (index == m_docTabStrip->currentIndex())
         mvarDocTabStrip_Click();
 }
 
@@ -693,8 +667,6 @@ bool CDocument::eventFilter(QObject *watched, QEvent *event)
             }
             return false;
         }
-        if (event->type() == QEvent::Resize)
-            mvarSourceForm_Resize();
         return false;
     }
     if (!mvarSourceRTB || !handlesEvents())

@@ -111,7 +111,6 @@ protected:
 
 private slots:
     void mvarSourceForm_Activate();
-    void mvarSourceForm_Resize();
     void mvarSourceRTB_GotFocus();
     void mvarSourceRTB_Change();
     void mvarSourceRTB_SelChange();
@@ -139,7 +138,6 @@ private:
     QString previewAddressFor(const QString &path) const;
     bool vdirsEnforced() const;
     QUrl navigationUrl(const QString &target) const;
-    void layOutWindow();
     int tabIndex() const;
     void addTab();
     void showWindow();

@@ -1,25 +1,37 @@
 #include "editWindow.h"
 
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
+#include <QStackedLayout>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 editWindow::editWindow(QWidget *parent)
-    : QWidget(parent), Text1(new QPlainTextEdit), StatusBar1(new QStatusBar)
+    : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout)
 {
     setObjectName(QStringLiteral("editWindow"));
-    // The controls overlap: whichever the view mode brings to the front
-    // covers the others. The source box is created last, so it starts in
-    // front.
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setParent(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setParent(this);
+    // Source editors on Linux show the desktop's fixed-width font.
+    Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    // A layout, not fixed geometry: the window then has a real size hint
+    // and follows every size its sub-window takes (cascaded, tiled,
+    // maximised).
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The views go in once their layout has its window: added before, the
+    // source box would not take the focus when the window first shows.
+    column->addLayout(m_views, 1);
+    m_views->addWidget(Text1);
+    column->addWidget(StatusBar1);
+    StatusBar1->hide();
 }
 
 editWindow::~editWindow() = default;
@@ -39,10 +51,24 @@ QWebEngineView *editWindow::createWebBrowser1()
     if (!m_webBrowser1) {
         m_webBrowser1 = new QWebEngineView(this);
         m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-        m_webBrowser1->lower();
-        m_webBrowser1->show();
+        m_views->addWidget(m_webBrowser1);
     }
     return m_webBrowser1;
+}
+
+void editWindow::showSource()
+{
+    m_views->setCurrentWidget(Text1);
+    StatusBar1->hide();
+}
+
+void editWindow::showPreview()
+{
+    m_views->setCurrentWidget(createWebBrowser1());
+    StatusBar1->show();
+    // The browser's place is known at once, not only after the next pass
+    // of the event loop.
+    layout()->activate();
 }
 
 QMdiSubWindow *editWindow::placeIn(QMdiArea *area)

@@ -1,15 +1,17 @@
 #pragma once
 // The child window of one document: the source box Text1, the preview
 // browser WebBrowser1 and a status bar whose text names the address being
-// previewed. It has no behaviour of its own; its document handles its
-// events and lays it out.
+// previewed. Its document handles its events; the window only lays out its
+// controls and shows one view or the other.
+
+#include "SourceBox.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QMdiArea;
 class QMdiSubWindow;
-class QPlainTextEdit;
+class QStackedLayout;
 class QStatusBar;
 class QWebEngineView;
 
@@ -19,7 +21,7 @@ public:
     explicit editWindow(QWidget *parent = nullptr);
     ~editWindow() override;
 
-    QPlainTextEdit *const Text1;
+    SourceBox *const Text1;
     QStatusBar *const StatusBar1;
 
     // The preview browser, or nullptr until the document first previews:
@@ -27,12 +29,19 @@ public:
     QWebEngineView *WebBrowser1() const;
     QWebEngineView *createWebBrowser1();
 
+    // The source box fills the window; the preview shows the browser with
+    // the status bar under it. The view not shown is hidden, so that it
+    // takes no keys.
+    void showSource();
+    void showPreview();
+
     // The sub-window of the main window's document area that holds this
     // window, once it has been placed there.
     QMdiSubWindow *subWindow() const;
     QMdiSubWindow *placeIn(QMdiArea *area);
 
 private:
+    QStackedLayout *const m_views;
     QPointer<QWebEngineView> m_webBrowser1;
     QPointer<QMdiSubWindow> m_subWindow;
 };

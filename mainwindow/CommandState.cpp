@@ -10,6 +10,7 @@
 #include "Common.h"
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -254,14 +255,32 @@ void MDIForm1::buildCommands()
 
 void MDIForm1::connectCommands()
 {
-    // A document window's own menu closes on Ctrl+W here, which the Window
-    // menu needs for Next Window: the window menu keeps Ctrl+F4.
+    // Ctrl+F4 closes the active document window, through its save
+    // question, wherever the focus is in the main window. A document
+    // window's own menu would close on the platform's Close keys: Ctrl+W
+    // alone on X11 (Next Window here), Ctrl+F4 elsewhere. It gives those
+    // and Ctrl+Q (Previous Window) up, so that each key has one meaning.
+    auto *closeDocumentWindow = new QAction(this);
+    closeDocumentWindow->setObjectName(QStringLiteral("closeDocumentWindow"));
+    closeDocumentWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    addAction(closeDocumentWindow);
+    connect(closeDocumentWindow, &QAction::triggered, this, [this] {
+        guard([this] {
+            if (QMdiSubWindow *sub = MDIClient->currentSubWindow())
+                sub->close();
+        });
+    });
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
         if (!sub || !sub->systemMenu())
             return;
+        const QKeySequence taken[] = {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F4)};
         for (QAction *a : sub->systemMenu()->actions()) {
             QList<QKeySequence> keys = a->shortcuts();
-            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) + keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+            qsizetype removed = 0;
+            for (const QKeySequence &key : taken)
+                removed += keys.removeAll(key);
+            if (removed)
                 a->setShortcuts(keys);
         }
     });
@@ -465,26 +484,14 @@ void MDIForm1::mnuWindow_Arrange(int arrangement)
 {
     switch (arrangement) {
     case Arrange::Cascade:
-        MDIClient->cascadeSubWindows();
+        cascadeChildWindows(MDIClient);
         break;
     case Arrange::TileHorizontal:
-    case Arrange::TileVertical: {
-        // Tile side by side (2) or one above the other (1).
-        const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
-        const int n = int(windows.size());
-        if (n == 0)
-            break;
-        const QRect area = MDIClient->viewport()->rect();
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *w = windows.at(i);
-            w->showNormal();
-            if (arrangement == Arrange::TileHorizontal)
-                w->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-            else
-                w->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-        }
+        tileChildWindows(MDIClient, Qt::Vertical);  // one above the other
         break;
-    }
+    case Arrange::TileVertical:
+        tileChildWindows(MDIClient, Qt::Horizontal);  // side by side
+        break;
     case Arrange::Icons: {
         // Only minimised windows move: side by side along the bottom edge.
         const QRect area = MDIClient->viewport()->rect();

@@ -1,5 +1,5 @@
 #include "CDocument.h"
-#include "EditorTestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "Common.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
@@ -20,45 +20,19 @@
 
 class TestEditCommands : public QObject {
     Q_OBJECT
-    QTemporaryDir m_runtime;
-    QTemporaryDir m_dir;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-    MDIForm1 *w = nullptr;
+    MainWindowFixture f;
+    MDIForm1 *&w = f.w;
 
     QPlainTextEdit *open(const QString &name, const QByteArray &text)
     {
-        QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write");
-        f.write(text);
-        f.close();
-        if (!w->fileOpen(f.fileName(), false))
+        if (!f.open(name, text))
             qFatal("cannot open");
-        w->enableMenuItems();
         return w->activeSourceBox();
     }
 
 private slots:
-    void init()
-    {
-        failOnCommandTableErrors();
-        useTestFolders(m_runtime.path(), m_dir.path());
-        useTestSettings(m_dir.filePath("Tagloom.conf"));
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        w = new MDIForm1;
-        QVERIFY(w->MDIForm_Load());
-        w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
-
-    void cleanup()
-    {
-        for (int i = 0; i < 10; ++i)
-            (*m_ui)->msgAnswers.push_back(MsgAnswer::No);
-        w->close();
-        delete w;
-        m_ui.reset();
-    }
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
 
     void ctrlKeysGoThroughTheEditCommands()
     {
@@ -84,9 +58,9 @@ private slots:
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(box, "more");
         QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
-        QFile f(m_dir.filePath("s.html"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("<P>x</P>\r\nmore"));
+        QFile saved(f.dir.filePath("s.html"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<P>x</P>\r\nmore"));
     }
 
     void insertKeySwitchesOverwrite()

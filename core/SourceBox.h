@@ -1,0 +1,21 @@
+#pragma once
+// The program's plain-text box: every source box, and every text box that
+// takes pasted text, is one of these.
+//
+// Qt 6.4 on X11 crashes when a text box pastes while the clipboard (or the
+// X selection, for a middle click) has no owner, as after a fresh login or
+// once the program that copied has exited: it reads the first entry of an
+// empty format list. Here a paste or a drop of data without text does
+// nothing, which is all a plain-text box could make of it anyway.
+
+#include <QPlainTextEdit>
+
+class SourceBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit SourceBox(QWidget *parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+};
