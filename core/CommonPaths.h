@@ -6,6 +6,7 @@
 // default program, starting programs (among them the system's text editor,
 // calculator and file manager) and moving between document windows.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,10 +38,21 @@ bool useRelativePaths();
 // could not read use value_or("error") only for the display.
 std::optional<QString> readWholeFile(const QString &path);
 
-// True when the path names an ordinary file (a folder is not one). The path
-// is taken literally: "*" and "?" are characters, not a pattern. A path
-// whose folder does not exist answers False; any other failure is reported
-// through reportError and answers False.
+// The bytes of an ordinary file; nullopt when it cannot be read. A folder,
+// FIFO, socket or device is never opened for reading: a FIFO would block
+// the program and a device may never end.
+std::optional<QByteArray> readFileBytes(const QString &path);
+
+// What a path names, links followed. `Other` is anything that is not an
+// ordinary file: a folder, FIFO, socket or device.
+enum class FileKind { Nothing, File, Other };
+// The path is taken literally: "*" and "?" are characters, not a pattern.
+// A path whose folder does not exist names nothing; any other failure is
+// reported through reportError and names nothing.
+FileKind fileKind(const QString &path);
+
+// True when the path names an ordinary file (a folder is not one), as
+// fileKind tells.
 bool fileExists(const QString &path);
 
 // The nearest things here to the Windows and system folders: where the
