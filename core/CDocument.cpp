@@ -3,8 +3,10 @@
 #include "CRichTextBox.h"
 #include "Common.h"
 #include "CommonDialog.h"
+#include "CommonFiles.h"
 #include "DocumentFilter.h"
 #include "ErrorReport.h"
+#include "LineBreakTracker.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,9 +27,12 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWebEngineView>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +80,51 @@ QString afterLastSlash(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The new file takes over the old one's owner and group where the process
+// may (only root gives a file away; a user may pick any group of his own)
+// and its exact mode, set-user-ID, set-group-ID and sticky bits included.
+// Owner first: a change of owner clears the set-ID bits.
+bool takeOverOwnerAndMode(int fd, const struct stat &old)
+{
+    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    Q_UNUSED(ownerKept);  // refused, the file is the saver's own, as any file he writes
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes the whole of `bytes` over the open file from its start, cuts it
+// there and puts it on the disk.
+bool overwrite(QFile &file, const QByteArray &bytes)
+{
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush() && file.resize(bytes.size())
+           && ::fsync(file.handle()) == 0;
+}
+
+// A file with other names (hard links) is written in place: a new file
+// renamed over one name would leave the others holding the old text. The
+// old bytes wait in a copy beside it until the new ones are on the disk;
+// a write that fails puts them back, and when even that fails the copy
+// stays for the user.
+bool rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    // Unbuffered: bytes a failed write left in a buffer would come after
+    // the old ones put back.
+    QFile target(path);
+    if (!target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = target.readAll();
+    if (target.error() != QFileDevice::NoError)
+        return false;
+    const QFileInfo info(path);
+    QTemporaryFile backup(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!backup.open() || backup.write(old) != old.size() || !backup.flush() || ::fsync(backup.handle()) != 0)
+        return false;
+    if (overwrite(target, bytes))
+        return true;
+    if (!overwrite(target, old))
+        backup.setAutoRemove(false);
+    return false;
+}
+
 } // namespace
 
 QString sourceText(const QPlainTextEdit *box)
@@ -89,6 +140,13 @@ QString sourceText(const QPlainTextEdit *box)
 
 bool saveWholeFile(const QString &path, const QByteArray &bytes)
 {
+    struct stat old;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    // A folder, FIFO or device is never replaced by a file.
+    if (exists && !S_ISREG(old.st_mode))
+        return false;
+    if (exists && old.st_nlink > 1)
+        return rewriteInPlace(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -97,6 +155,10 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes)
     // file in place of the old one.
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;  // the temporary file goes with `file`
+    // Set on the temporary file, so that the file under the name never
+    // has another owner or mode than the old one had.
+    if (exists && !takeOverOwnerAndMode(file.handle(), old))
+        return false;
     return file.commit();
 }
 
@@ -106,9 +168,12 @@ CDocument::CDocument()
     mvarSourceRTB = mvarSourceForm->Text1;
     m_viewMode = ViewMode::Source;
 
-    mvarSourceForm->installEventFilter(this);
-    mvarSourceRTB->installEventFilter(this);
-    mvarSourceRTB->viewport()->installEventFilter(this);
+    m_filteredForm = mvarSourceForm.data();
+    m_filteredBox = mvarSourceRTB.data();
+    m_filteredViewport = mvarSourceRTB->viewport();
+    for (QObject *watched : {m_filteredForm, m_filteredBox, m_filteredViewport})
+        watched->installEventFilter(this);
+    m_lineBreaks = new LineBreakTracker(mvarSourceRTB->document(), this);
     // The box shows no menu of its own: a right click pops up the main
     // window's editor menu.
     mvarSourceRTB->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -124,9 +189,9 @@ CDocument::CDocument()
 
 CDocument::~CDocument()
 {
+    stopWatching();
     if (!mvarSourceForm)
         return;
-    mvarSourceForm->removeEventFilter(this);
     disconnect(mvarSourceForm, nullptr, this, nullptr);
     if (m_unloaded)
         return;  // the window is closing by itself
@@ -238,14 +303,10 @@ bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
 
 bool CDocument::openInto(const QString &fileName, bool asTemplate)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readFileBytes(fileName);
+    if (!bytes)
         return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
-    DecodedText decoded = decodeText(bytes);
+    DecodedText decoded = decodeText(*bytes);
 
     if (!m_loaded) {
         m_loaded = true;
@@ -260,8 +321,8 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
     m_format = decoded.format;
     mvarSourceRTB->setPlainText(decoded.text);
     decoded.text.clear();
-    m_pristineBytes = std::move(bytes);
-    mvarSourceRTB->raise();
+    m_lineBreaks->reset(std::move(decoded.breaks));
+    m_pristineBytes = std::move(*bytes);
 
     addTab();
     manager().MyDocuments().Add(this, m_strUniqueID);
@@ -354,14 +415,30 @@ bool CDocument::SaveDoc(const QString &fileName)
             return false;
 
         TextFormat written = m_format;
-        const QByteArray bytes =
-            m_pristineBytes ? *m_pristineBytes : encodeText(sourceText(mvarSourceRTB), m_format, &written);
+        QByteArray bytes;
+        if (m_pristineBytes) {
+            bytes = *m_pristineBytes;
+        } else {
+            const QString text = sourceText(mvarSourceRTB);
+            if (!written.utf8 && !fitsLatin1(text)) {
+                if (!confirmSaveAsUtf8(target))
+                    throw RuntimeError(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
+                written.utf8 = true;
+            }
+            bytes = encodeText(text, m_lineBreaks->breaks(), written, &written);
+        }
         if (!saveWholeFile(target, bytes))
             return false;
         m_format = written;
         setNamesFromPath(target);
         m_isSaved = true;
         return true;
+    } catch (const RuntimeError &e) {
+        // The save the user cancelled ends the command that saves, as a
+        // cancelled save dialog does.
+        if (e.number() == ErrNo::CancelSelected)
+            throw;
+        return false;
     } catch (...) {
         return false;
     }
@@ -407,6 +484,8 @@ bool CDocument::closeWindow()
         guard([this] { mvarSourceForm_Unload(); });
     }
     m_unloaded = true;
+    // The window goes now; its events are no longer the document's.
+    stopWatching();
     deregister();
     deleteLater();
     return true;
@@ -490,6 +569,16 @@ void CDocument::managerReleased()
 {
     m_documentManager = nullptr;
     m_registered = false;
+}
+
+void CDocument::stopWatching()
+{
+    for (QObject *watched : {m_filteredForm.data(), m_filteredBox.data(), m_filteredViewport.data()})
+        if (watched)
+            watched->removeEventFilter(this);
+    m_filteredForm.clear();
+    m_filteredBox.clear();
+    m_filteredViewport.clear();
 }
 
 void CDocument::windowDestroyed()
@@ -659,52 +748,62 @@ void CDocument::mvarSourceRTB_MouseDown(QMouseEvent *event)
 
 bool CDocument::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mvarSourceForm && watched == mvarSourceForm) {
-        if (event->type() == QEvent::Close) {
-            if (!closeWindow()) {
-                event->ignore();
-                return true;
-            }
-            return false;
-        }
-        return false;
-    }
-    if (!mvarSourceRTB || !handlesEvents())
-        return false;
-    if (watched == mvarSourceRTB) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            mvarSourceRTB_GotFocus();
-            break;
-        case QEvent::ShortcutOverride:
-            // The edit keys reach the box (and its key-down step) rather
-            // than any shortcut of the same keys.
-            if (editActionForKey(static_cast<QKeyEvent *>(event)) >= 0) {
-                event->accept();
-                return true;
-            }
-            break;
-        case QEvent::KeyPress: {
-            // Unlike the other handlers, a failure here would reach the
-            // event loop; it is reported like theirs.
-            bool taken = false;
-            guard([&] { taken = mvarSourceRTB_KeyDown(static_cast<QKeyEvent *>(event)); });
-            return taken;
-        }
-        case QEvent::KeyRelease:
-            mvarSourceRTB_KeyUp();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    if (watched == mvarSourceRTB->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton) {
-            guard([&] { mvarSourceRTB_MouseDown(mouse); });
+    // A window that is destroyed without closing (the main window torn
+    // down) still sends events from the destructors of its children, when
+    // the window and the box are widgets half gone: only the events handled
+    // here are looked at, and only they reach the typed pointers.
+    switch (event->type()) {
+    case QEvent::Close:
+        if (watched == m_filteredForm && !closeWindow()) {
+            event->ignore();
             return true;
         }
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return watched == m_filteredBox && mvarSourceRTB && handlesEvents() && sourceBoxEvent(event);
+    case QEvent::MouseButtonPress:
+        if (watched == m_filteredViewport && mvarSourceRTB && handlesEvents()) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                guard([&] { mvarSourceRTB_MouseDown(mouse); });
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::sourceBoxEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        mvarSourceRTB_GotFocus();
+        break;
+    case QEvent::ShortcutOverride:
+        // The edit keys reach the box (and its key-down step) rather
+        // than any shortcut of the same keys.
+        if (editActionForKey(static_cast<QKeyEvent *>(event)) >= 0) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Unlike the other handlers, a failure here would reach the
+        // event loop; it is reported like theirs.
+        bool taken = false;
+        guard([&] { taken = mvarSourceRTB_KeyDown(static_cast<QKeyEvent *>(event)); });
+        return taken;
+    }
+    case QEvent::KeyRelease:
+        mvarSourceRTB_KeyUp();
+        break;
+    default:
+        break;
     }
     return false;
 }

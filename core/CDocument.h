@@ -25,6 +25,7 @@
 class CDocumentManager;
 class CRichTextBox;
 class CVirtualDirManager;
+class LineBreakTracker;
 class MainWindowLink;
 class QCloseEvent;
 class QKeyEvent;
@@ -42,7 +43,12 @@ QString sourceText(const QPlainTextEdit *box);
 
 // Writes the bytes to the file through a temporary file beside it, renamed
 // over it only when every byte was written: on failure the old file is
-// untouched and false comes back.
+// untouched and false comes back. The file keeps its owner and group
+// (where the process may set them) and its exact mode. A file with other
+// names (hard links) is written in place instead, so that every name keeps
+// showing the same file; a copy of its old bytes beside it is kept until
+// the new ones are on the disk. A folder, FIFO or device is never
+// replaced.
 bool saveWholeFile(const QString &path, const QByteArray &bytes);
 
 class CDocument : public QObject {
@@ -60,7 +66,10 @@ public:
     // file was read with; an unedited document writes back the very bytes
     // it was read from. An untitled document is never saved under its
     // "Untitled N" name. False on any failure, without a message; the old
-    // file is then untouched.
+    // file is then untouched. When the text no longer fits a file read as
+    // Latin-1 the user is asked first whether to save it as UTF-8; No
+    // cancels the save with the cancel error (32755), as a cancelled save
+    // dialog does: nothing is written and the document stays unsaved.
     bool SaveDoc(const QString &fileName = QString());
     // SaveDoc, then the document is titled and status panel 1 says so.
     bool SaveDocAs(const QString &fileName);
@@ -146,6 +155,9 @@ private:
     // Leaves MyDocuments and the tab strip; failures are of no interest.
     void deregister();
     void windowDestroyed();
+    // Takes the document's event filter off every object it watches.
+    void stopWatching();
+    bool sourceBoxEvent(QEvent *event);
     MainWindowLink &mdiForm() const;
     CDocumentManager &manager() const;
 
@@ -165,10 +177,17 @@ private:
     QString m_urlForDocument;
     CVirtualDirManager *m_vdirManager = nullptr;
 
+    // What the event filter watches, untyped: a widget being destroyed is
+    // no longer of its class, and only its identity may be used.
+    QPointer<QObject> m_filteredForm;
+    QPointer<QObject> m_filteredBox;
+    QPointer<QObject> m_filteredViewport;
+
     TextFormat m_format;
+    // How each line break of the text goes back to the file.
+    LineBreakTracker *m_lineBreaks = nullptr;
     // The file's bytes as read, until the text is first edited: an
-    // unedited document saves exactly these, whatever the box could or
-    // could not keep of them (lone CRs, mixed line ends).
+    // unedited document saves exactly these, without a pass over its text.
     std::optional<QByteArray> m_pristineBytes;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -8,39 +8,66 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::optional<QString> readWholeFile(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeText(bytes).text;
+    return decodeText(*bytes).text;
 }
 
-bool fileExists(const QString &path)
+std::optional<QByteArray> readFileBytes(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    // Without O_NONBLOCK a FIFO put in the file's place since the stat
+    // would hold the open until some program writes to it.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+FileKind fileKind(const QString &path)
 {
     // No file has an empty name or a NUL in it (the system would read the
     // name only up to the NUL).
     if (path.isEmpty() || path.contains(QChar(0)))
-        return false;
+        return FileKind::Nothing;
     const QByteArray name = QFile::encodeName(path);
     struct stat info;
     if (::stat(name.constData(), &info) == 0)
-        return S_ISREG(info.st_mode);
+        return S_ISREG(info.st_mode) ? FileKind::File : FileKind::Other;
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR)
-        return false;
+        return FileKind::Nothing;
     if (error == ENAMETOOLONG)
         reportError(QStringLiteral("52"), QStringLiteral("Bad file name or number"));
     else
         reportError(QStringLiteral("75"), QStringLiteral("Path/File access error"));
-    return false;
+    return FileKind::Nothing;
+}
+
+bool fileExists(const QString &path)
+{
+    return fileKind(path) == FileKind::File;
 }
 
 QStringList getTemplateNames()

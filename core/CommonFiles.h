@@ -1,6 +1,7 @@
 #pragma once
 // Reading and testing files, and the names of the templates.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,10 +12,21 @@
 // could not read use value_or("error") only for the display.
 std::optional<QString> readWholeFile(const QString &path);
 
-// True when the path names an ordinary file (a folder is not one). The path
-// is taken literally: "*" and "?" are characters, not a pattern. A path
-// whose folder does not exist answers False; any other failure is reported
-// through reportError and answers False.
+// The bytes of an ordinary file; nullopt when it cannot be read. A folder,
+// FIFO, socket or device is never opened for reading: a FIFO would block
+// the program and a device may never end.
+std::optional<QByteArray> readFileBytes(const QString &path);
+
+// What a path names, links followed. `Other` is anything that is not an
+// ordinary file: a folder, FIFO, socket or device.
+enum class FileKind { Nothing, File, Other };
+// The path is taken literally: "*" and "?" are characters, not a pattern.
+// A path whose folder does not exist names nothing; any other failure is
+// reported through reportError and names nothing.
+FileKind fileKind(const QString &path);
+
+// True when the path names an ordinary file (a folder is not one), as
+// fileKind tells.
 bool fileExists(const QString &path);
 
 // The names of the *.tpl files in the Templates folder of the program

@@ -37,6 +37,20 @@ void fileSaveError(const QString &name)
            QStringLiteral("File Save Error"));
 }
 
+bool confirmSaveAsUtf8(const QString &name)
+{
+    // Saved as UTF-8, every other accented letter of the file changes its
+    // bytes too: nothing is written unless the user says so.
+    beep();
+    return msgBox(MsgIcon::Question, MsgButtons::YesNo,
+                  QStringLiteral("The file [") + name
+                      + QStringLiteral("] is encoded as Latin-1, which cannot hold some of the characters it "
+                                       "now contains.\r\nDo you want to save it as UTF-8?  "
+                                       "Choose No to cancel the save."),
+                  QStringLiteral("File Encoding"), 2)
+           == MsgAnswer::Yes;
+}
+
 void fileNotFoundMsg(const QString &name)
 {
     beep();

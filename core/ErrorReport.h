@@ -20,6 +20,10 @@ void guard(const std::function<void()> &body);
 
 void fileOpenError(const QString &name);
 void fileSaveError(const QString &name);
+// Asked before a file read as Latin-1 that has come to hold characters
+// Latin-1 cannot write is saved: true to save it as UTF-8, false to cancel
+// the save.
+bool confirmSaveAsUtf8(const QString &name);
 void fileNotFoundMsg(const QString &name);
 bool hasIllegalChar(const QString &text, const QString &character);
 bool hasIllegalChar(const QLineEdit *box, const QString &character);

@@ -55,7 +55,9 @@ void MDIForm1::focusActiveSourceBox()
 bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
 {
     setEnabled(false);
-    if (!fileExists(theFileName)) {
+    // A folder, FIFO or device does exist: the open fails like that of any
+    // file that cannot be read, and the caller says so.
+    if (fileKind(theFileName) == FileKind::Nothing) {
         beep();
         msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("The file ") + theFileName + QStringLiteral(" does not exist."),
                QStringLiteral("File Open Error"));
@@ -289,7 +291,7 @@ void MDIForm1::mnuFile_Exit_Click()
 void MDIForm1::mnuFile_RecentFiles_Click(int index)
 {
     const QString path = action(QStringLiteral("mnuFile_RecentFiles"), index)->data().toString();
-    if (fileExists(path)) {
+    if (fileKind(path) != FileKind::Nothing) {
         if (fileOpen(path, false))
             enableMenuItems();
         else

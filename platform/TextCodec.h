@@ -1,11 +1,14 @@
 #pragma once
 // How the bytes of a text file become the text of a box and back: UTF-8
 // when the bytes are valid UTF-8 (a byte-order mark is kept), else Latin-1,
-// which maps every byte to one character; the file's line ends (CR LF or
-// LF) are kept for saving. Inside the program lines end in "\n".
+// which maps every byte to one character. Inside the program every line
+// break is one "\n"; how each break was written in the file (CR LF, LF, a
+// lone CR, U+2029, ...) is kept beside the text, so that the file gets back
+// the very characters it had wherever the text was not edited.
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 struct TextFormat {
     bool utf8 = true;
@@ -14,17 +17,60 @@ struct TextFormat {
     bool operator==(const TextFormat &o) const { return utf8 == o.utf8 && bom == o.bom && crlf == o.crlf; }
 };
 
+// How one line break stood in the file. Qt's text document breaks lines
+// at each of these, so each must become a break of the box and go back
+// as it came.
+enum class LineBreak : unsigned char {
+    FileLineEnd,         // the file's own line end (TextFormat::crlf); every break typed since
+    Lf,
+    CrLf,
+    Cr,
+    ParagraphSeparator,  // U+2029
+    NonCharacterFdd0,    // U+FDD0 and U+FDD1: the document's frame marks
+    NonCharacterFdd1,
+};
+
+// The line breaks of a text, in order: how each one is written to its file.
+class LineBreaks {
+public:
+    qsizetype count() const { return m_count; }
+    // The file's line end past the last recorded break.
+    LineBreak at(qsizetype index) const
+    {
+        return index < qsizetype(m_kinds.size()) ? m_kinds[size_t(index)] : LineBreak::FileLineEnd;
+    }
+    // True while every break is written as the file's line end.
+    bool uniform() const { return m_kinds.empty(); }
+    void append(LineBreak kind);
+    // The `removed` breaks from index `first` on give way to `added` new
+    // ones, written as the file's line end.
+    void replace(qsizetype first, qsizetype removed, qsizetype added);
+    // `count` breaks, all written as the file's line end.
+    void reset(qsizetype count);
+
+private:
+    qsizetype m_count = 0;
+    // Empty while every break is the file's line end, which spares a
+    // byte per line for the files that are all of one kind.
+    std::vector<LineBreak> m_kinds;
+};
+
 struct DecodedText {
-    QString text;       // lines end in "\n"
+    QString text;       // every line break is one "\n"
     TextFormat format;
+    LineBreaks breaks;  // one per "\n" of `text`
 };
 
 DecodedText decodeText(const QByteArray &bytes);
 
-// The text in the format given. A Latin-1 text that has come to hold
-// characters Latin-1 cannot write is written as UTF-8 instead (never as
-// "?"): `used` tells which format was written.
+// The text in the format given; its "\n" are written as `breaks` say (all
+// as the format's line end without them). A Latin-1 text that has come to
+// hold characters Latin-1 cannot write is written as UTF-8 instead (never
+// as "?"): `used` tells which format was written. Callers that may ask the
+// user first check fitsLatin1 themselves.
 QByteArray encodeText(const QString &text, const TextFormat &format, TextFormat *used = nullptr);
+QByteArray encodeText(const QString &text, const LineBreaks &breaks, const TextFormat &format,
+                      TextFormat *used = nullptr);
 
 // One line and its line end, for appending to a file of that format
 // (no byte-order mark).

@@ -4,6 +4,8 @@
 #include "ScriptedUi.h"
 #include "SystemInfo.h"
 
+#include <sys/stat.h>
+
 class TestHelpersFiles : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,36 @@ private slots:
         QVERIFY(!::readWholeFile(path("missing.txt")).has_value());
         QVERIFY(!::readWholeFile(m_folder.root()).has_value());
         QVERIFY(!::readWholeFile(QString()).has_value());
+        // Never read: a FIFO would wait for a writer, a device may never end.
+        const QString fifo = path("unread.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!::readWholeFile(fifo).has_value());
+        QVERIFY(!::readFileBytes(fifo).has_value());
+        QVERIFY(!::readFileBytes("/dev/zero").has_value());
+    }
+
+    void fileKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file") << "page.html" << int(FileKind::File);
+        QTest::newRow("folder") << "folder" << int(FileKind::Other);
+        QTest::newRow("FIFO") << "fifo" << int(FileKind::Other);
+        QTest::newRow("device") << "/dev/null" << int(FileKind::Other);
+        QTest::newRow("missing") << "nothere.html" << int(FileKind::Nothing);
+        QTest::newRow("under a file") << "page.html/x" << int(FileKind::Nothing);
+    }
+    void fileKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        writeFile(path("page.html"), "x");
+        QVERIFY(QDir().mkpath(path("folder")));
+        if (!QFileInfo::exists(path("fifo")))
+            QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+        ScopedScriptedUi scripted;
+        QCOMPARE(int(::fileKind(name.startsWith('/') ? name : path(name))), kind);
+        QVERIFY(scripted->messages.isEmpty());
     }
 
     void fileExists_data()

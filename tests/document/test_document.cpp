@@ -4,6 +4,7 @@
 #include "CommonDialog.h"
 #include "DocumentFilter.h"
 #include "DocumentFixture.h"
+#include "RuntimeError.h"
 #include "TLForm.h"
 
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QWebEngineView>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,19 @@ bool isInFront(QWidget *window, QWidget *control)
 }
 
 const QByteArray kPage = "<p>old</p>\r\n";
+
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(nativeName(path).constData(), &info) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return info;
+}
 
 } // namespace
 
@@ -161,10 +178,22 @@ private slots:
         QTest::newRow("Latin-1 non-breaking space") << QByteArray("a\xA0" "b\r\n") << QByteArray("Xa\xA0" "b\r\n");
         QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8" "b") << QByteArray("Xa\xE2\x80\xA8" "b");
         QTest::newRow("empty") << QByteArray() << QByteArray("X");
-        // The box shows a lone CR as a line break; once edited, the file gets
-        // the line break it shows, in the file's own line ends.
-        QTest::newRow("lone CR") << QByteArray("a\rb\r\n") << QByteArray("Xa\r\nb\r\n");
-        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\r\n") << QByteArray("Xa\r\nb\r\nc\r\n");
+        // The box shows each of these as a line break; the file gets back
+        // the very characters it had.
+        QTest::newRow("lone CR") << QByteArray("a\rb\r\n") << QByteArray("Xa\rb\r\n");
+        QTest::newRow("lone CR first") << QByteArray("a\rb\nc") << QByteArray("Xa\rb\nc");
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\r\n") << QByteArray("Xa\r\nb\nc\r\n");
+        QTest::newRow("CR before CR LF in an LF file")
+            << QByteArray("a\nb\r\r\nc\n") << QByteArray("Xa\nb\r\r\nc\n");
+        QTest::newRow("CR LF in an LF file") << QByteArray("a\nb\r\nc") << QByteArray("Xa\nb\r\nc");
+        QTest::newRow("paragraph separator")
+            << QByteArray("a\xE2\x80\xA9" "b\r\n") << QByteArray("Xa\xE2\x80\xA9" "b\r\n");
+        QTest::newRow("non-characters U+FDD0 and U+FDD1")
+            << QByteArray("a\xEF\xB7\x90" "b\xEF\xB7\x91" "c\n") << QByteArray("Xa\xEF\xB7\x90" "b\xEF\xB7\x91" "c\n");
+        QTest::newRow("second byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n") << QByteArray("\xEF\xBB\xBF" "X\xEF\xBB\xBF" "a\n");
+        QTest::newRow("Latin-1 lone CR and CR LF in an LF file")
+            << QByteArray("\xE9\nb\rc\r\n") << QByteArray("X\xE9\nb\rc\r\n");
     }
     void roundTrip()
     {
@@ -193,16 +222,199 @@ private slots:
         QCOMPARE(f.read(copy), afterEdit);
     }
 
-    void latin1GainingOtherCharacters_savesUtf8()
+    // A Latin-1 file that gains a character Latin-1 cannot hold is saved as
+    // UTF-8 only when the user says so; No writes nothing.
+    void latin1GainingOtherCharacters_asksFirst_data()
     {
-        const QString path = f.write("page.html", "caf\xe9\r\n");
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Save, Yes") << false << int(MsgAnswer::Yes);
+        QTest::newRow("Save, No") << false << int(MsgAnswer::No);
+        QTest::newRow("Save As, Yes") << true << int(MsgAnswer::Yes);
+        QTest::newRow("Save As, No") << true << int(MsgAnswer::No);
+    }
+    void latin1GainingOtherCharacters_asksFirst()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(int, answer);
+        const QByteArray original("caf\xe9\r\n\xff");
+        const QString path = f.write("page.html", original);
+        const QString target = saveAs ? f.dir().filePath("copy.html") : path;
         CDocument *doc = f.open(path);
         QVERIFY(!doc->textFormat().utf8);
         moveCaret(doc->SourceRTB(), 0);
         doc->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
+        f.ui().clearRecords();
+        f.ui().msgAnswers.push_back(MsgAnswer(answer));
+
+        bool saved = false;
+        bool cancelled = false;
+        try {
+            saved = saveAs ? doc->SaveDocAs(target) : doc->SaveDoc();
+        } catch (const RuntimeError &e) {
+            cancelled = e.number() == ErrNo::CancelSelected;
+        }
+
+        QCOMPARE(f.ui().log, (QStringList{"beep", "msgbox File Encoding"}));
+        const MessageRequest &box = f.ui().lastMessage();
+        QCOMPARE(box.icon, MsgIcon::Question);
+        QCOMPARE(box.buttons, MsgButtons::YesNo);
+        QCOMPARE(box.defaultButton, 2);
+        QCOMPARE(box.text, QStringLiteral("The file [") + target
+                               + QStringLiteral("] is encoded as Latin-1, which cannot hold some of the characters "
+                                                "it now contains.\r\nDo you want to save it as UTF-8?  Choose No "
+                                                "to cancel the save."));
+        if (answer == int(MsgAnswer::Yes)) {
+            QVERIFY(saved);
+            QCOMPARE(f.read(target), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n\xC3\xBF"));
+            QVERIFY(doc->textFormat().utf8);
+            QVERIFY(doc->IsSaved());
+            QCOMPARE(doc->LongFileName(), target);
+            // Now UTF-8, the file is not asked about again.
+            doc->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
+            QVERIFY(doc->SaveDoc());
+            QCOMPARE(f.ui().messages.size(), 1);
+        } else {
+            QVERIFY(cancelled);
+            QCOMPARE(f.read(path), original);
+            QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files), QStringList{"page.html"});
+            QVERIFY(!doc->IsSaved());
+            QVERIFY(!doc->IsUntitled());
+            QVERIFY(!doc->textFormat().utf8);
+            QCOMPARE(doc->LongFileName(), path);
+            QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No"));
+        }
+    }
+
+    // Random texts full of the characters a text box is apt to change,
+    // saved after one edit: every character the edit did not touch goes
+    // back to the file as it came.
+    void editedSave_keepsEveryUntouchedCharacter()
+    {
+        struct Unit {
+            QString box;   // what the box holds for it (a break is one "\n")
+            QString file;  // what the file holds for it
+        };
+        const auto ch = [](char32_t c) {
+            // (QString::fromUcs4 would read a U+FEFF as its byte-order mark.)
+            const QString s = QChar::requiresSurrogates(c)
+                                  ? QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c))
+                                  : QString(QChar(char16_t(c)));
+            return Unit{s, s};
+        };
+        const auto brk = [](const QString &file) { return Unit{QStringLiteral("\n"), file}; };
+        const QList<Unit> utf8Units = {
+            ch('a'), ch('b'), ch('<'), ch(' '), ch(0xE9), ch(0x20AC), ch(0xA0), ch(0x85), ch(0x2028), ch(0xFEFF),
+            ch(0), ch(0x1F600), ch(0xFFFC), brk("\n"), brk("\r\n"), brk("\r"), brk(QString(QChar(0x2029))),
+            brk(QString(QChar(0xFDD0))), brk(QString(QChar(0xFDD1)))};
+        const QList<Unit> latin1Units = {ch('a'), ch('b'), ch('<'),    ch(0xE9),  ch(0xA0), ch(0x85),
+                                         ch(0xFF), ch(0),  brk("\n"), brk("\r\n"), brk("\r")};
+
+        QRandomGenerator random(11);
+        for (int trial = 0; trial < 60; ++trial) {
+            const bool latin1 = trial % 3 == 2;
+            const bool bom = !latin1 && trial % 3 == 1;
+            const QList<Unit> &alphabet = latin1 ? latin1Units : utf8Units;
+            QList<Unit> units;
+            if (latin1)  // "é!" is no UTF-8: the file reads as Latin-1
+                units << ch(0xE9) << ch('!');
+            const int length = 20 + int(random.bounded(300));
+            while (units.size() < length) {
+                const Unit &next = alphabet.at(int(random.bounded(alphabet.size())));
+                // A CR before a LF is one CR LF, and a file that starts with
+                // U+FEFF has a byte-order mark.
+                const bool crLf = !units.isEmpty() && units.last().file.endsWith('\r') && next.file.startsWith('\n');
+                const bool bomLike = units.isEmpty() && !bom && next.file == QString(QChar(0xFEFF));
+                if (!crLf && !bomLike)
+                    units << next;
+            }
+            const auto fileBytes = [&](const QList<Unit> &list) {
+                QString text;
+                for (const Unit &u : list)
+                    text += u.file;
+                return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (latin1 ? text.toLatin1() : text.toUtf8());
+            };
+            const QByteArray original = fileBytes(units);
+            // A new break takes the file's line end: that of its first LF,
+            // CR LF when it has none.
+            const qsizetype firstLf = original.indexOf('\n');
+            const bool lfFile = firstLf == 0 || (firstLf > 0 && original.at(firstLf - 1) != '\r');
+            const QString newBreak = lfFile ? QStringLiteral("\n") : QStringLiteral("\r\n");
+            const QString path = f.write(QStringLiteral("fuzz%1.html").arg(trial), original);
+            QPointer<CDocument> doc = f.open(path);
+            QVERIFY(doc);
+            QPlainTextEdit *box = doc->SourceRTB();
+            const auto boxPosition = [&](int unit) {
+                int position = 0;
+                for (int i = 0; i < unit; ++i)
+                    position += int(units.at(i).box.size());
+                return position;
+            };
+
+            // One edit somewhere, of one of four kinds.
+            const int at = int(random.bounded(units.size() + 1));
+            QTextCursor cursor(box->document());
+            cursor.setPosition(boxPosition(at));
+            QList<Unit> expected = units;
+            QString what;
+            switch (trial % 4) {
+            case 0:
+                what = QStringLiteral("insert text");
+                cursor.insertText(QStringLiteral("XY"));
+                expected = expected.mid(0, at) + QList<Unit>{ch('X'), ch('Y')} + expected.mid(at);
+                break;
+            case 1:
+                what = QStringLiteral("insert a line");
+                cursor.insertText(QStringLiteral("P\nQ"));
+                expected = expected.mid(0, at) + QList<Unit>{ch('P'), brk(newBreak), ch('Q')} + expected.mid(at);
+                break;
+            case 2: {
+                const int count = qMin(int(random.bounded(6)), int(units.size()) - at);
+                what = QStringLiteral("delete %1").arg(count);
+                cursor.setPosition(boxPosition(at + count), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                expected.remove(at, count);
+                break;
+            }
+            default:
+                what = QStringLiteral("type a line");
+                box->setTextCursor(cursor);
+                typeInto(box, QStringLiteral("Z"));
+                QTest::keyClick(box, Qt::Key_Return);
+                expected = expected.mid(0, at) + QList<Unit>{ch('Z'), brk(newBreak)} + expected.mid(at);
+                break;
+            }
+            const QByteArray message = QStringLiteral("trial %1 (%2 at unit %3)").arg(trial).arg(what).arg(at).toUtf8();
+            QVERIFY2(doc->SaveDoc(), message.constData());
+            QVERIFY2(f.read(path) == fileBytes(expected), message.constData());
+            // And again, as it now is.
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral("E"));
+            expected << ch('E');
+            QVERIFY2(doc->SaveDoc(), message.constData());
+            QVERIFY2(f.read(path) == fileBytes(expected), message.constData());
+            QVERIFY(f.ui().messages.isEmpty());
+            doc->CloseDoc();
+            f.settle();
+            QVERIFY(doc.isNull());
+        }
+    }
+
+    // Edits made in one edit block are reported as one span: the breaks in
+    // it count as edited, those outside it keep how they were written.
+    void editBlock_breaksOutsideItsSpanKeepTheirKind()
+    {
+        const QString path = f.write("page.html", "a\rb\nc\r\nd\re\n");
+        CDocument *doc = f.open(path);
+        QTextCursor cursor(doc->SourceRTB()->document());
+        cursor.beginEditBlock();
+        cursor.setPosition(4);  // before "c"
+        cursor.insertText(QStringLiteral("X"));
+        cursor.setPosition(7);  // before "d"
+        cursor.insertText(QStringLiteral("Y"));
+        cursor.endEditBlock();
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n"));
-        QVERIFY(doc->textFormat().utf8);
+        QCOMPARE(f.read(path), QByteArray("a\rb\nXc\nYd\re\n"));
     }
 
     void sourceText_keepsWhatToPlainTextLoses()
@@ -220,16 +432,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("missing file") << "missing.html";
         QTest::newRow("a folder") << "folder";
+        // Neither is ever read: the FIFO would hold the open until some
+        // program wrote to it, the device never ends.
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "/dev/zero";
     }
     void openFailure()
     {
         QFETCH(QString, name);
         QDir(f.dir().path()).mkdir("folder");
+        QCOMPARE(::mkfifo(nativeName(f.dir().filePath("fifo")).constData(), 0600), 0);
         QPointer<CDocument> doc = new CDocument;
         doc->setDocumentManager(f.manager.get());
         doc->setDocTabStrip(f.mainWindow->tabStrip1);
         doc->setUniqueDocID(f.mainWindow->count);
-        QVERIFY(!doc->OpenDoc(f.dir().filePath(name), false));
+        QVERIFY(!doc->OpenDoc(QDir(f.dir().path()).filePath(name), false));
         doc->CloseDoc();
         f.settle();
         QVERIFY(doc.isNull());
@@ -428,7 +645,159 @@ private slots:
         QCOMPARE(doc->LongFileName(), path);
     }
 
+    // ---- What a save keeps of the file ----
+
+    // The new file keeps the old one's owner, group and exact mode.
+    void save_keepsOwnerAndMode_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("otherOwner");  // 12345:54321 rather than the saver
+        QTest::newRow("0644") << 0644u << false;
+        QTest::newRow("0600") << 0600u << false;
+        QTest::newRow("0664, another owner") << 0664u << true;
+        QTest::newRow("0444, read-only") << 0444u << false;
+        QTest::newRow("0400") << 0400u << false;
+        QTest::newRow("04755, set-user-ID") << 04755u << false;
+        QTest::newRow("02775, set-group-ID") << 02775u << false;
+        QTest::newRow("06750, set-IDs of another owner") << 06750u << true;
+        QTest::newRow("01644, sticky") << 01644u << false;
+    }
+    void save_keepsOwnerAndMode()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, otherOwner);
+        if ((otherOwner || !(mode & 0200)) && ::geteuid() != 0)
+            QSKIP("only root may give a file away or write a file its owner may not");
+        const QString path = f.write("page.html", kPage);
+        if (otherOwner)
+            QCOMPARE(::chown(nativeName(path).constData(), 12345, 54321), 0);
+        QCOMPARE(::chmod(nativeName(path).constData(), mode), 0);
+        const struct stat before = statOf(path);
+
+        CDocument *doc = f.open(path);
+        moveCaret(doc->SourceRTB(), 0);
+        typeInto(doc->SourceRTB(), "new");
+        QVERIFY(doc->SaveDoc());
+
+        QCOMPARE(f.read(path), QByteArray("new") + kPage);
+        const struct stat after = statOf(path);
+        QVERIFY(after.st_ino != before.st_ino);  // a new file took the name
+        QCOMPARE(uint(after.st_mode & 07777), mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+    }
+
+    // A file with other names (hard links) is written in place: every name
+    // shows the new text and it stays the one file, with its owner and
+    // mode. A write that fails puts the old text back.
+    void save_hardLinkedFileIsWrittenInPlace()
+    {
+        const QString path = f.write("page.html", kPage);
+        const QString other = f.dir().filePath("other name.html");
+        QCOMPARE(::link(nativeName(path).constData(), nativeName(other).constData()), 0);
+        QCOMPARE(::chmod(nativeName(path).constData(), 0640), 0);
+        const struct stat before = statOf(path);
+        const QStringList names{"other name.html", "page.html"};
+
+        CDocument *doc = f.open(path);
+        moveCaret(doc->SourceRTB(), 0);
+        typeInto(doc->SourceRTB(), "new ");
+        QVERIFY(doc->SaveDoc());
+        const QByteArray saved = QByteArray("new ") + kPage;
+        QCOMPARE(f.read(path), saved);
+        QCOMPARE(f.read(other), saved);
+        const struct stat after = statOf(path);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_nlink, nlink_t(2));
+        QCOMPARE(uint(after.st_mode & 07777), 0640u);
+        QCOMPARE(after.st_uid, before.st_uid);
+        // The copy of the old text went once the new one was written.
+        QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files | QDir::Hidden), names);
+
+        typeInto(doc->SourceRTB(), QString(200, QLatin1Char('x')));
+        {
+            FileSizeLimit full(saved.size() + 50);
+            QVERIFY(!doc->SaveDoc());
+        }
+        QCOMPARE(f.read(path), saved);
+        QCOMPARE(f.read(other), saved);
+        QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+        QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files | QDir::Hidden), names);
+        QVERIFY(!doc->IsSaved());
+    }
+
+    // Saved through a symbolic link, the link stays and its file gets the text.
+    void save_throughASymbolicLink_keepsTheLink()
+    {
+        const QString target = f.write("page.html", kPage);
+        QCOMPARE(::chmod(nativeName(target).constData(), 0640), 0);
+        const QString link = f.dir().filePath("link.html");
+        QVERIFY(QFile::link(target, link));
+        CDocument *doc = f.open(link);
+        moveCaret(doc->SourceRTB(), 0);
+        typeInto(doc->SourceRTB(), "new");
+        QVERIFY(doc->SaveDoc());
+        QVERIFY(S_ISLNK(statOf(link).st_mode));
+        QCOMPARE(f.read(target), QByteArray("new") + kPage);
+        QCOMPARE(uint(statOf(target).st_mode & 07777), 0640u);
+    }
+
+    // A folder or a FIFO is never replaced by a file.
+    void saveAs_overAFolderOrFifo_fails_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+    void saveAs_overAFolderOrFifo_fails()
+    {
+        QFETCH(bool, fifo);
+        const QString path = f.write("page.html", kPage);
+        const QString target = f.dir().filePath("target");
+        if (fifo)
+            QCOMPARE(::mkfifo(nativeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(QDir(f.dir().path()).mkdir("target"));
+        CDocument *doc = f.open(path);
+        typeInto(doc->SourceRTB(), "new");
+        QVERIFY(!doc->SaveDocAs(target));
+        const mode_t kind = statOf(target).st_mode & S_IFMT;
+        QCOMPARE(kind, fifo ? mode_t(S_IFIFO) : mode_t(S_IFDIR));
+        QCOMPARE(doc->LongFileName(), path);
+        QVERIFY(!doc->IsSaved());
+    }
+
     // ---- Closing and the save question ----
+
+    // Yes to the save question, then No to saving a Latin-1 file as UTF-8:
+    // nothing is written, no error is shown and the window stays open.
+    void closeQuestion_latin1FileAnsweredNo_staysOpen()
+    {
+        const QByteArray original("caf\xe9\r\n");
+        const QString path = f.write("page.html", original);
+        QPointer<CDocument> doc = f.open(path);
+        moveCaret(doc->SourceRTB(), 0);
+        doc->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
+        f.mainWindow->calls.clear();
+        f.ui().msgAnswers = {MsgAnswer::Yes, MsgAnswer::No};
+        doc->SourceForm()->subWindow()->close();
+        f.settle();
+
+        QVERIFY(doc);
+        QCOMPARE(f.ui().log, (QStringList{"msgbox Tagloom", "beep", "msgbox File Encoding"}));
+        QCOMPARE(f.read(path), original);
+        QVERIFY(!doc->IsSaved());
+        QCOMPARE(f.mainWindow->area->subWindowList().size(), 1);
+        QVERIFY(!f.mainWindow->calls.contains(QStringLiteral("updateOpenFileCollection")));
+
+        // Yes to both: saved as UTF-8 and closed.
+        f.ui().msgAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        doc->SourceForm()->subWindow()->close();
+        f.settle();
+        QVERIFY(doc.isNull());
+        QCOMPARE(f.read(path), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n"));
+    }
 
     void closeQuestion_data()
     {

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -562,6 +563,102 @@ private slots:
         QTRY_COMPARE(w->documentWindowCount(), 1);
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"y.html"}));
         QVERIFY(w->action("mnuWindow")->isVisible());
+    }
+
+    // A folder or a FIFO "exists" but is no file: one box, the open error,
+    // and never a wait on the FIFO.
+    void openFolderOrFifo_oneBox_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("fromRecentFiles");
+        QTest::newRow("folder, Open") << false << false;
+        QTest::newRow("FIFO, Open") << true << false;
+        QTest::newRow("folder, recent files") << false << true;
+        QTest::newRow("FIFO, recent files") << true << true;
+    }
+    void openFolderOrFifo_oneBox()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(bool, fromRecentFiles);
+        const QString target = path("target.html");
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(target));
+        start();
+        if (fromRecentFiles) {
+            w->addOpenFile(target);
+            w->recentFileMenu();
+            ui().clearRecords();
+            w->action("mnuFile_RecentFiles", 0)->trigger();
+            QCOMPARE(ui().log, QStringList({"beep", "msgbox File open error"}));
+        } else {
+            ui().answerFiles({target});
+            w->action("mnuFile_Open")->trigger();
+            QCOMPARE(ui().log, QStringList({"file Open HTML file (multiple selections allowed)", "beep",
+                                            "msgbox File open error"}));
+        }
+        QCOMPARE(ui().lastMessage().text, "An error occurred while opening " + target
+                                              + "\r\nMake sure that the file is not already locked by another "
+                                                "application.");
+        QCOMPARE(w->documentWindowCount(), 0);
+        QVERIFY(w->isEnabled());
+    }
+
+    // Every command that saves asks before a Latin-1 file that gained
+    // other characters becomes UTF-8; No writes nothing and shows no error.
+    void latin1GainingOtherCharacters_everySaveAsks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("yes");
+        for (const char *command : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_SaveAll"}) {
+            QTest::addRow("%s, Yes", command) << command << true;
+            QTest::addRow("%s, No", command) << command << false;
+        }
+    }
+    void latin1GainingOtherCharacters_everySaveAsks()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, yes);
+        const QByteArray latin1("caf\xe9\r\n");
+        writeBytes(path("a.html"), latin1);
+        writeBytes(path("b.html"), "b");
+        start();
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        CDocument *a = w->currentDocument();
+        a->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
+        QVERIFY(w->fileOpen(path("b.html"), false));
+        CDocument *b = w->currentDocument();
+        b->SourceRTB()->insertPlainText(QStringLiteral("B"));
+        w->enableMenuItems();
+        w->TabStrip1->setCurrentIndex(0);
+        QCOMPARE(w->currentDocument(), a);
+        const bool saveAs = command == QLatin1String("mnuFile_SaveAs");
+        const QString target = saveAs ? path("c.html") : path("a.html");
+        if (saveAs)
+            ui().answerFiles({target});
+        ui().msgAnswers.push_back(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        ui().clearRecords();
+
+        w->action(command)->trigger();
+
+        const QStringList asked{"beep", "msgbox File Encoding"};
+        QCOMPARE(ui().log.mid(saveAs ? 1 : 0), asked);
+        QVERIFY(ui().lastMessage().text.startsWith("The file [" + target + "] is encoded as Latin-1"));
+        if (yes) {
+            QCOMPARE(readBytes(target), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n"));
+            QVERIFY(a->IsSaved());
+        } else {
+            QCOMPARE(readBytes(path("a.html")), latin1);
+            QVERIFY(!QFile::exists(path("c.html")));
+            QVERIFY(!a->IsSaved());
+            QCOMPARE(a->LongFileName(), path("a.html"));
+            QVERIFY(w->openFiles().isEmpty());
+        }
+        // Save All goes on to the next document only after a Yes: a No ends
+        // the command, as a cancelled save dialog does.
+        if (command == QLatin1String("mnuFile_SaveAll"))
+            QCOMPARE(readBytes(path("b.html")), yes ? QByteArray("Bb") : QByteArray("b"));
     }
 };
 

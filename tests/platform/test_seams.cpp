@@ -325,6 +325,50 @@ private slots:
         QCOMPARE(encodeText(d.text, d.format), bytes);
     }
 
+    // Each line break is one "\n" in the text and goes back to the file as
+    // it came; a break added to the text takes the file's line end.
+    void everyLineBreakGoesBackAsItCame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("withNewLine");  // "+\n" appended to the text
+        QTest::newRow("mixed, CR LF first") << QByteArray("a\r\nb\nc\rd") << "a\nb\nc\nd"
+                                            << QByteArray("a\r\nb\nc\rd+\r\n");
+        QTest::newRow("CR, CR LF in an LF file") << QByteArray("a\nb\r\r\nc") << "a\nb\n\nc"
+                                                 << QByteArray("a\nb\r\r\nc+\n");
+        QTest::newRow("U+2029, U+FDD0, U+FDD1")
+            << QByteArray("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91") << "a\nb\nc\n"
+            << QByteArray("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91+\r\n");
+        QTest::newRow("second byte-order mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")
+                                                << QString(QChar(0xFEFF)) + "a"
+                                                << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a+\r\n");
+        QTest::newRow("Latin-1 lone CR") << QByteArray("\xE9\rb") << QString::fromUtf8("é\nb")
+                                         << QByteArray("\xE9\rb+\r\n");
+    }
+    void everyLineBreakGoesBackAsItCame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, withNewLine);
+        DecodedText d = decodeText(bytes);
+        QCOMPARE(d.text, text);
+        QCOMPARE(d.breaks.count(), text.count('\n'));
+        QCOMPARE(encodeText(d.text, d.breaks, d.format), bytes);
+        d.breaks.append(LineBreak::FileLineEnd);
+        QCOMPARE(encodeText(d.text + "+\n", d.breaks, d.format), withNewLine);
+    }
+
+    // An edit replaces the breaks of the text it took away with new ones.
+    void lineBreaksFollowAnEdit()
+    {
+        DecodedText d = decodeText(QByteArray("a\rb\r\nc\nd\re"));  // a CR LF file: CR, CR LF, LF, CR
+        d.breaks.replace(1, 2, 1);  // "b\r\nc\nd" became "b\nd"
+        QCOMPARE(encodeText(QStringLiteral("a\nb\nd\ne"), d.breaks, d.format), QByteArray("a\rb\r\nd\re"));
+        d.breaks.replace(0, 0, 2);  // two new lines before the first break
+        QCOMPARE(encodeText(QStringLiteral("a\n\n\nb\nd\ne"), d.breaks, d.format),
+                 QByteArray("a\r\n\r\n\rb\r\nd\re"));
+    }
+
     void latin1TextThatGrewBecomesUtf8()
     {
         DecodedText d = decodeText(QByteArray("caf\xE9\n"));
