@@ -267,8 +267,16 @@ void MDIForm1::mnuFile_SaveAll_Click()
                 } else {
                     failed = true;
                 }
-            } else if (!document->SaveDoc(document->LongFileName())) {
-                failed = true;
+            } else {
+                try {
+                    if (!document->SaveDoc(document->LongFileName()))
+                        failed = true;
+                } catch (const RuntimeError &e) {
+                    // The user declined this document's save (its encoding
+                    // question): it stays unsaved, the others are still saved.
+                    if (e.number() != ErrNo::CancelSelected)
+                        throw;
+                }
             }
         }
     } catch (const RuntimeError &e) {

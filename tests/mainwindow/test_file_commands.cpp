@@ -655,10 +655,11 @@ private slots:
             QCOMPARE(a->LongFileName(), path("a.html"));
             QVERIFY(w->openFiles().isEmpty());
         }
-        // Save All goes on to the next document only after a Yes: a No ends
-        // the command, as a cancelled save dialog does.
-        if (command == QLatin1String("mnuFile_SaveAll"))
-            QCOMPARE(readBytes(path("b.html")), yes ? QByteArray("Bb") : QByteArray("b"));
+        // A No keeps only that document unsaved: Save All still saves the others.
+        if (command == QLatin1String("mnuFile_SaveAll")) {
+            QCOMPARE(readBytes(path("b.html")), QByteArray("Bb"));
+            QVERIFY(b->IsSaved());
+        }
     }
 };
 
