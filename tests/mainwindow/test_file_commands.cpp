@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 #include <sys/stat.h>
 
 namespace {
@@ -419,19 +419,25 @@ private slots:
         writeBytes(path("big.conf"), ini);
         SettingsStore::setFilePath(path("big.conf"));
 
-        QElapsedTimer timer;
-        timer.start();
+        // Processor time of this thread, not wall time: a busy machine must
+        // not fail the test, a quadratic pass (minutes here) still does.
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        qint64 start = cpuMs();
         w = new MDIForm1;
         QVERIFY(w->MDIForm_Load());
-        const qint64 loadMs = timer.elapsed();
+        const qint64 loadMs = cpuMs() - start;
         QVERIFY2(loadMs < 2000, qPrintable(QString("start-up took %1 ms").arg(loadMs)));
         // file25000 brings p0; the keys after it repeat paths already listed.
         QCOMPARE(w->openFiles(), QStringList({path("p24997.html"), path("p24998.html"), path("p24999.html"),
                                               path("p0.html"), path("last.html")}));
 
-        timer.restart();
+        start = cpuMs();
         w->addOpenFile(path("new.html"));
-        const qint64 writeMs = timer.elapsed();
+        const qint64 writeMs = cpuMs() - start;
         QVERIFY2(writeMs < 2000, qPrintable(QString("storing the list took %1 ms").arg(writeMs)));
         QStringList stored;
         for (const auto &entry : SettingsStore::getAllSettings("Recent_Files"))
