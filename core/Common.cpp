@@ -23,6 +23,7 @@ QString lastDirectory;
 long userBackColor = -1;
 long userTextColor = -1;
 bool suppressChangeEvents = false;
+QList<SpecialCharEntry> specialChars;
 
 void resetProgramWideValues()
 {
@@ -36,6 +37,7 @@ void resetProgramWideValues()
     userBackColor = -1;
     userTextColor = -1;
     suppressChangeEvents = false;
+    specialChars.clear();
 }
 
 QString toBoxText(const QString &text)

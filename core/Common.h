@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "SpecialChars.h"
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +32,7 @@ extern QString lastDirectory;
 extern long userBackColor;   // 0x00BBGGRR, -1 = not set
 extern long userTextColor;   // 0x00BBGGRR, -1 = not set
 extern bool suppressChangeEvents;
+extern QList<SpecialCharEntry> specialChars;  // filled by initSpecialChars
 
 // Resets every program-wide value to its start (tests).
 void resetProgramWideValues();
