@@ -83,8 +83,6 @@ void showForm(TLForm *form, int mode)
     }
 }
 
-namespace {
-
 QPlainTextEdit *activeText1()
 {
     MainWindowLink *link = mainWindowLink();
@@ -93,6 +91,8 @@ QPlainTextEdit *activeText1()
         throw objectNotSet();
     return box;
 }
+
+namespace {
 
 template <typename Box>
 void replaceSelection(Box *box, const QString &text)

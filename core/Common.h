@@ -46,6 +46,9 @@ constexpr int ShowModeless = 2;
 void showForm(TLForm *form, int mode);
 
 // ---- Writing into the active document ----
+// The active document's source box Text1; an error (91) when no document
+// window is open.
+QPlainTextEdit *activeText1();
 // Wraps the selection of the active document's Text1 between open and close
 // text, or inserts both at the caret; without a close text, puts the open
 // text before the selection.

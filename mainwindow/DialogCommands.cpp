@@ -4,6 +4,7 @@
 #include "CommonFiles.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "convert.h"
 #include "templateHolder.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuEdit_FindReplace", "findReplace", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuTools_ConvertSpec", "convert", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
     {"mnuTools_Format", "formatDoc", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},

@@ -20,7 +20,7 @@ mnuEdit_Find|find|2|clears|
 mnuEdit_FindReplace|findReplace|2|clears|
 mnuEdit_eFind|frmEfind|2|keeps|
 mnuTools_multi|multi|2|clears|
-mnuTools_ConvertSpec|convert|1|clears|
+mnuTools_ConvertSpec|convert|1|clears|made
 mnuTools_ChangeLinks|frmCaseChange|1|keeps|
 mnuTools_Format|formatDoc|1|clears|
 mnuInsert_Image|frmImage|1|clears|
