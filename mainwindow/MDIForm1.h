@@ -22,6 +22,7 @@ class QMdiArea;
 class QMenu;
 class QTabBar;
 class QToolBar;
+class TLForm;
 
 // The arrangements of the Window menu's items, as mnuWindow_Arrange takes them.
 namespace Arrange {
@@ -159,6 +160,10 @@ public slots:
     void mnuPreview_Close_Click();
     void mnuView_DocumentAssistant_Click();
     void mnuView_QuickFile_Click();
+    // The palette switches: each shows its palette beside the main window
+    // or closes it, the item checked and the button pressed while it is open.
+    void mnuInsert_SpecialChars_Click();
+    void mnuInsert_Tags_Click();
     void mnuToolbars_Main_Click();
     void mnuToolBars_helpers_Click();
     void mnuToolBars_forms_Click();
@@ -190,6 +195,8 @@ private:
     void alignDocumentAssistant(Qt::DockWidgetArea area);
     void showInsertIndicator();
     void showLockIndicators();
+    void togglePalette(const QString &item, const QString &buttonKey, const QString &form,
+                       TLForm *(*make)(QWidget *owner));
 
     // Asks for the Save As name of an untitled document; "" when cancelled
     // (the cancel error is raised when the dialog raises it).
