@@ -3,7 +3,6 @@
 #include "Common.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
-#include "RuntimeError.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kTableWizard = QStringLiteral("frmTableWiz");
 
 QPushButton *makeButton(QWidget *parent, const char *name, const char *caption)
 {
@@ -86,16 +83,7 @@ void PaletteForm::selectFirstRow()
 
 bool PaletteForm::insertsIntoTableWizard()
 {
-    return currentWindow == kTableWizard;
-}
-
-QPlainTextEdit *PaletteForm::tableWizardCellBox()
-{
-    TLForm *wizard = TLForm::loadedForm(kTableWizard);
-    QPlainTextEdit *box = wizard ? wizard->findChild<QPlainTextEdit *>(QStringLiteral("txtCellText")) : nullptr;
-    if (!box)
-        throw objectNotSet();
-    return box;
+    return currentWindow == QLatin1String(TableWizardName);
 }
 
 void PaletteForm::cmdClose_Click()

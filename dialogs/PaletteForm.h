@@ -8,7 +8,6 @@
 #include "TLForm.h"
 
 class QFrame;
-class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -40,10 +39,9 @@ protected:
     // The selected row, or nullptr (an empty list has none).
     QTreeWidgetItem *selectedRow() const;
     void selectFirstRow();
-    // True while the Table Wizard takes what the palettes insert.
+    // True while the Table Wizard's cell box takes what the palettes
+    // insert (insertionTarget() is then that box).
     static bool insertsIntoTableWizard();
-    // The Table Wizard's cell box; an error when the wizard has none.
-    static QPlainTextEdit *tableWizardCellBox();
 
     void Form_Unload() override;
     void changeEvent(QEvent *event) override;

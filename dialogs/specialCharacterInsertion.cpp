@@ -29,14 +29,11 @@ void specialCharacterInsertion::lstSpecChars_DblClick()
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return;
-    const QString entity = row->text(1);
-    if (insertsIntoTableWizard()) {
-        replaceSelText(entity, tableWizardCellBox());
-        return;
-    }
-    QPlainTextEdit *text1 = activeText1();
-    replaceSelText(entity, text1);
-    text1->setFocus();
+    QPlainTextEdit *target = insertionTarget();
+    replaceSelText(row->text(1), target);
+    // The wizard keeps its focus; a document takes it back for typing on.
+    if (!insertsIntoTableWizard())
+        target->setFocus();
 }
 
 void specialCharacterInsertion::cmdInsert_Click()

@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTreeWidget>
 
 tags::tags(QWidget *parent)
@@ -65,9 +64,8 @@ void tags::ListView1_DblClick()
     const QString openTag = row->text(0);
     const QString closeField = row->text(1);
     if (insertsIntoTableWizard()) {
-        QPlainTextEdit *cell = tableWizardCellBox();
-        const QString selected = cell->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        replaceSelText(wrapInTag(openTag, selected, closeField), cell);
+        QPlainTextEdit *cell = insertionTarget();
+        replaceSelText(wrapInTag(openTag, selText(cell), closeField), cell);
         return;
     }
     insertTag(openTag, closingTag(closeField));
