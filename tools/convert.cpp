@@ -122,6 +122,7 @@ convert::convert(QWidget *parent) : TLForm(parent)
         label->setSizePolicy(policy);
     }
     lblStartString->setMinimumWidth(90);
+    progBar1->setMinimumWidth(200);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
