@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // Text with accented letters in most rows, as a German or French page has.
 QByteArray makeHtml(qint64 bytes)
@@ -50,17 +50,22 @@ double best(const std::vector<double> &values)
     return *std::min_element(values.begin(), values.end());
 }
 
-template <typename Work>
-double timeBest(Work work)
+// Both pieces of work run by turns, so that a machine busy with other things
+// weighs on both alike; the best time of each comes back.
+template <typename Work, typename Yardstick>
+std::pair<double, double> timeBestByTurns(Work work, Yardstick yardstick)
 {
-    std::vector<double> runs;
+    std::vector<double> works, yardsticks;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        works.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        yardstick();
+        yardsticks.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return best(runs);
+    return {best(works), best(yardsticks)};
 }
 
 // The yardstick: one pass that only copies, a character at a time.
@@ -156,12 +161,12 @@ int main(int argc, char **argv)
 
     // ---- Plain functions ----
     SpecialCharConversion entities;
-    const double toEntities = timeBest([&] { entities = convertSpecialText(text, SpecialCharDirection::ToEntities); });
-    const double plainLetters = timeBest([&] { plainPass(text); });
+    const auto [toEntities, plainLetters] = timeBestByTurns(
+        [&] { entities = convertSpecialText(text, SpecialCharDirection::ToEntities); }, [&] { plainPass(text); });
     SpecialCharConversion letters;
-    const double toLetters =
-        timeBest([&] { letters = convertSpecialText(entities.text, SpecialCharDirection::ToCharacters); });
-    const double plainEntities = timeBest([&] { plainPass(entities.text); });
+    const auto [toLetters, plainEntities] =
+        timeBestByTurns([&] { letters = convertSpecialText(entities.text, SpecialCharDirection::ToCharacters); },
+                        [&] { plainPass(entities.text); });
     if (letters.text != text || letters.count != entities.count)
         qFatal("the round trip changed the text");
 

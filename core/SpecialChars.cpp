@@ -149,34 +149,44 @@ SpecialCharConversion toEntities(const QString &text, const SpecialCharProgress 
     const QList<SpecialCharEntry> &table = specialCharTable();
     const QChar *data = text.constData();
     const qsizetype size = text.size();
+    auto entryAt = [&](qsizetype i) {
+        const char16_t u = data[i].unicode();
+        return (u < 0xC0 || u > 0xFF) ? -1 : entries[size_t(u - 0xC0)];
+    };
+    // A first look only measures the result, so that it is written once
+    // into a string of its final length.
+    qsizetype grows = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        if (const int entry = entryAt(i); entry >= 0)
+            grows += table.at(entry).Code.size() - 1;
+    if (grows == 0)
+        return {text, 0, -1, -1};
+
     Progress progress(report, size, intervalMs);
     Replacements done;
-    QString out;
+    QString out(size + grows, Qt::Uninitialized);
+    QChar *write = out.data();
     qsizetype runStart = 0;
+    auto copy = [&write](const QChar *from, qsizetype count) {
+        std::copy(from, from + count, write);
+        write += count;
+    };
     for (qsizetype strideEnd = 0; strideEnd < size;) {
         const qsizetype from = strideEnd;
         strideEnd = std::min(size, strideEnd + kStride);
         for (qsizetype i = from; i < strideEnd; ++i) {
-            const char16_t u = data[i].unicode();
-            if (u < 0xC0 || u > 0xFF)
-                continue;
-            const int entry = entries[size_t(u - 0xC0)];
+            const int entry = entryAt(i);
             if (entry < 0)
                 continue;
-            // An entity is at most 8 characters for its letter; most pages
-            // hold few accented letters.
-            if (out.isNull())
-                out.reserve(size + size / 8);
-            out.append(data + runStart, i - runStart);
-            out.append(table.at(entry).Code);
+            copy(data + runStart, i - runStart);
+            const QString &code = table.at(entry).Code;
+            copy(code.constData(), code.size());
             runStart = i + 1;
-            done.add(entry, out.size());
+            done.add(entry, write - out.constData());
         }
         progress.at(strideEnd, done.last);
     }
-    if (done.count == 0)
-        return {text, 0, -1, -1};
-    out.append(data + runStart, size - runStart);
+    copy(data + runStart, size - runStart);
     return {out, done.count, done.caret, done.last};
 }
 
