@@ -5,6 +5,7 @@
 //
 // Usage: bench_document [size in MB, default 50]
 
+#include "BenchHtml.h"
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "Common.h"
@@ -26,20 +27,12 @@ namespace {
 
 QByteArray makeHtml(qint64 bytes)
 {
-    QByteArray html;
-    html.reserve(bytes + 256);
-    html += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
-            "<TITLE>Benchmark page</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
-    const QByteArray rows[] = {
+    return makeBenchHtml(bytes, {
         "<P>Lorem ipsum dolor sit amet, <B>consectetur</B> adipiscing elit, sed do eiusmod tempor.</P>\r\n",
         "<TABLE BORDER=\"1\"><TR><TD>caf\xC3\xA9</TD><TD>na\xC3\xAFve &amp; r\xC3\xA9sum\xC3\xA9</TD></TR></TABLE>\r\n",
         "\t<A HREF=\"http://www.example.com/path/to/page.html\">A link to somewhere else</A><BR>\r\n",
         "\r\n",
-    };
-    for (int i = 0; html.size() < bytes; ++i)
-        html += rows[i % 4];
-    html += "</BODY>\r\n</HTML>\r\n";
-    return html;
+    });
 }
 
 double median(std::vector<double> values)

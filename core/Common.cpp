@@ -23,6 +23,7 @@ QString lastDirectory;
 long userBackColor = -1;
 long userTextColor = -1;
 bool suppressChangeEvents = false;
+QList<SpecialCharEntry> specialChars;
 
 void resetProgramWideValues()
 {
@@ -36,6 +37,7 @@ void resetProgramWideValues()
     userBackColor = -1;
     userTextColor = -1;
     suppressChangeEvents = false;
+    specialChars.clear();
 }
 
 QString toBoxText(const QString &text)
@@ -81,8 +83,6 @@ void showForm(TLForm *form, int mode)
     }
 }
 
-namespace {
-
 QPlainTextEdit *activeText1()
 {
     MainWindowLink *link = mainWindowLink();
@@ -91,6 +91,8 @@ QPlainTextEdit *activeText1()
         throw objectNotSet();
     return box;
 }
+
+namespace {
 
 template <typename Box>
 void replaceSelection(Box *box, const QString &text)
@@ -109,7 +111,7 @@ void insertTag(const QString &openText, const std::optional<QString> &closeText)
     const QTextCursor before = text1->textCursor();
     const int selStart = before.selectionStart();
     const int selLength = before.selectionEnd() - before.selectionStart();
-    const QString selected = before.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString selected = selText(text1);
 
     int resultLength = 0;
     if (closeText) {
@@ -168,6 +170,22 @@ void selectAllText(QTextEdit *box)
 void setCurrentWindow(const QString &windowName)
 {
     currentWindow = windowName;
+}
+
+QPlainTextEdit *insertionTarget()
+{
+    if (currentWindow != QLatin1String(TableWizardName))
+        return activeText1();
+    TLForm *wizard = TLForm::loadedForm(QLatin1String(TableWizardName));
+    auto *cell = wizard ? wizard->findChild<QPlainTextEdit *>(QLatin1String(TableCellBoxName)) : nullptr;
+    if (!cell)
+        throw objectNotSet();
+    return cell;
+}
+
+QString selText(const QPlainTextEdit *box)
+{
+    return box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 bool isDocOpen()

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "SpecialChars.h"
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +32,7 @@ extern QString lastDirectory;
 extern long userBackColor;   // 0x00BBGGRR, -1 = not set
 extern long userTextColor;   // 0x00BBGGRR, -1 = not set
 extern bool suppressChangeEvents;
+extern QList<SpecialCharEntry> specialChars;  // filled by initSpecialChars
 
 // Resets every program-wide value to its start (tests).
 void resetProgramWideValues();
@@ -43,6 +46,9 @@ constexpr int ShowModeless = 2;
 void showForm(TLForm *form, int mode);
 
 // ---- Writing into the active document ----
+// The active document's source box Text1; an error (91) when no document
+// window is open.
+QPlainTextEdit *activeText1();
 // Wraps the selection of the active document's Text1 between open and close
 // text, or inserts both at the caret; without a close text, puts the open
 // text before the selection.
@@ -55,6 +61,20 @@ void selectAllText(QLineEdit *box);
 void selectAllText(QPlainTextEdit *box);
 void selectAllText(QTextEdit *box);
 void setCurrentWindow(const QString &windowName);
+
+// ---- Where insertions go ----
+// The window names currentWindow holds for the two boxes insertions reach.
+constexpr char EditWindowName[] = "editWindow";
+constexpr char TableWizardName[] = "frmTableWiz";
+// The Table Wizard's cell box, by object name.
+constexpr char TableCellBoxName[] = "txtCellText";
+// The box every insertion dialog writes into, by currentWindow: while the
+// Table Wizard is open ("frmTableWiz") its cell box txtCellText, otherwise
+// the active document's Text1. Throws the "object not set" error when that
+// box is not there (no document open, or no wizard with its cell box).
+QPlainTextEdit *insertionTarget();
+// The text selected in a box, its line breaks as "\n".
+QString selText(const QPlainTextEdit *box);
 
 // ---- Open documents ----
 bool isDocOpen();

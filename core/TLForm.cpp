@@ -70,6 +70,7 @@ void TLForm::finishUnload()
     registry().removeAll(QPointer<TLForm>(this));
     hide();
     deleteLater();
+    emit unloaded();
 }
 
 void TLForm::closeEvent(QCloseEvent *event)

@@ -33,6 +33,11 @@ public:
     // complete.
     static void reportLoadError();
 
+signals:
+    // The form has unloaded, whatever closed it; sent once, after its
+    // Form_Unload.
+    void unloaded();
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Unload() {}

@@ -4,6 +4,9 @@
 #include "CommonFiles.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "convert.h"
+#include "specialCharacterInsertion.h"
+#include "tags.h"
 #include "templateHolder.h"
 
 #include <QAction>
@@ -38,7 +41,7 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuEdit_FindReplace", "findReplace", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuTools_ConvertSpec", "convert", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
     {"mnuTools_Format", "formatDoc", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},
@@ -101,8 +104,9 @@ void openDialog(const DialogCommand &command, QWidget *owner)
 const QList<PaletteSwitch> &paletteSwitches()
 {
     static const QList<PaletteSwitch> table = {
-    {"mnuInsert_SpecialChars", "Toolbar1.Special Chars", "specialCharacterInsertion", nullptr},
-    {"mnuInsert_Tags", "Toolbar1.Tags", "tags", nullptr},
+    {"mnuInsert_SpecialChars", "Toolbar1.Special Chars", "specialCharacterInsertion",
+     [](QWidget *owner) -> TLForm * { return new specialCharacterInsertion(owner); }},
+    {"mnuInsert_Tags", "Toolbar1.Tags", "tags", [](QWidget *owner) -> TLForm * { return new tags(owner); }},
     };
     return table;
 }
@@ -137,7 +141,7 @@ void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button,
     follow(true);
     // However the palette goes (its own close button, a failed load), the
     // check goes with it; unless the palette is open again by then.
-    QObject::connect(form, &QObject::destroyed, item, [follow, name] {
+    QObject::connect(form, &TLForm::unloaded, item, [follow, name] {
         if (!TLForm::loadedForm(name))
             follow(false);
     });

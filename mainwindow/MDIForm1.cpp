@@ -259,6 +259,7 @@ bool MDIForm1::MDIForm_Load()
             TabStrip1->removeTab(0);
         objDocManager = new CDocumentManager;
         objDocManager->setTLMDIForm(this);
+        initSpecialChars();
         loadFontList();
         UntitledCount = 1;
         m_fileCount = 0;

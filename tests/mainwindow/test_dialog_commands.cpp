@@ -20,7 +20,7 @@ mnuEdit_Find|find|2|clears|
 mnuEdit_FindReplace|findReplace|2|clears|
 mnuEdit_eFind|frmEfind|2|keeps|
 mnuTools_multi|multi|2|clears|
-mnuTools_ConvertSpec|convert|1|clears|
+mnuTools_ConvertSpec|convert|1|clears|made
 mnuTools_ChangeLinks|frmCaseChange|1|keeps|
 mnuTools_Format|formatDoc|1|clears|
 mnuInsert_Image|frmImage|1|clears|
@@ -205,15 +205,15 @@ private slots:
         QVERIFY(TLForm::loadedForms().isEmpty());
     }
 
-    // The palettes are still to come: their items and buttons stay
-    // unconnected, without a check mark that would mean nothing.
+    // Both palettes are made by their rows: their items and buttons are
+    // connected and show with a check mark whether the palette is open.
     void paletteRowsAsDesigned()
     {
         QStringList rows;
         for (const PaletteSwitch &row : paletteSwitches())
             rows << QStringList({row.item, row.button, row.form, row.factory ? "made" : ""}).join('|');
-        QCOMPARE(rows, QStringList({"mnuInsert_SpecialChars|Toolbar1.Special Chars|specialCharacterInsertion|",
-                                    "mnuInsert_Tags|Toolbar1.Tags|tags|"}));
+        QCOMPARE(rows, QStringList({"mnuInsert_SpecialChars|Toolbar1.Special Chars|specialCharacterInsertion|made",
+                                    "mnuInsert_Tags|Toolbar1.Tags|tags|made"}));
         MDIForm1 w;
         const QStringList unconnected = w.unconnectedCommands();
         for (const PaletteSwitch &row : paletteSwitches()) {

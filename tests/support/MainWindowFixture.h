@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -78,5 +79,14 @@ struct MainWindowFixture {
             return nullptr;
         w->enableMenuItems();
         return w->MDIClient->activeSubWindow();
+    }
+
+    // The source box of the document opened; the test stops when the open
+    // fails.
+    QPlainTextEdit *openText(const QString &name, const QByteArray &text)
+    {
+        if (!open(name, text))
+            qFatal("cannot open %s", qPrintable(name));
+        return w->activeSourceBox();
     }
 };

@@ -1,0 +1,18 @@
+#pragma once
+// The HTML text the benchmarks work on: a page's head, then the given rows
+// over and over until the text has the size asked for, then the page's end.
+
+#include <QByteArray>
+#include <QList>
+
+inline QByteArray makeBenchHtml(qint64 bytes, const QList<QByteArray> &rows)
+{
+    QByteArray html;
+    html.reserve(bytes + 256);
+    html += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
+            "<TITLE>Benchmark page</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
+    for (qsizetype i = 0; html.size() < bytes; ++i)
+        html += rows.at(i % rows.size());
+    html += "</BODY>\r\n</HTML>\r\n";
+    return html;
+}
