@@ -54,6 +54,7 @@ bool MDIForm1::saveBeforePreview(CDocument *document)
         fileSaveError(document->LongFileName());
         return false;
     }
+    setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
     return true;
 }
 

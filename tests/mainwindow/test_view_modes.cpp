@@ -224,6 +224,7 @@ private slots:
             QCOMPARE(ui().messages.size(), 1);
             verifyQuestion(ui().messages.first());
             QVERIFY(doc->IsSaved());
+            QCOMPARE(w->statusPanel(StatusPanel::FileSaved), QStringLiteral("File Saved: Yes"));
             QCOMPARE(readBytes(file), QByteArray("<P>old</P>new"));
             verifyPreviewed(way, file);
             return;
