@@ -1,6 +1,7 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "CRichTextBox.h"
+#include "CVirtualDirManager.h"
 #include "Common.h"
 #include "CommonDialog.h"
 #include "DocumentFilter.h"
@@ -340,12 +341,12 @@ void CDocument::setNamesFromPath(const QString &path)
 // previews show the file.
 QString CDocument::previewAddressFor(const QString &path) const
 {
-    return path;
+    return m_vdirManager ? m_vdirManager->GetVDirForPath(path) : path;
 }
 
 bool CDocument::vdirsEnforced() const
 {
-    return false;
+    return m_vdirManager && m_vdirManager->EnforceVDirs();
 }
 
 bool CDocument::SaveDoc(const QString &fileName)

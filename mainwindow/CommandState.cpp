@@ -213,16 +213,29 @@ void MDIForm1::buildCommands()
         a->setProperty("Key", key);
         a->setToolTip(QString::fromUtf8(b.tooltip));
         a->setCheckable(b.style & (ButtonStyle::Check | ButtonStyle::Group));
+        a->setChecked(b.style & ButtonStyle::Pressed);
         declared.append({name, b.command, 0});
         commands.insert(name, b.command);
     }
 
-    for (const DialogCommand &dialog : dialogCommands()) {
-        const QString item = S(dialog.item);
+    // The dialog and palette tables give commands to items that have none.
+    QStringList tableItems;
+    for (const DialogCommand &dialog : dialogCommands())
+        tableItems << S(dialog.item);
+    for (const PaletteSwitch &palette : paletteSwitches())
+        tableItems << S(palette.item);
+    for (const QString &item : std::as_const(tableItems)) {
         if (!commands.contains(item))
-            commandTableError("a dialog row names no item or button declared as", item);
+            commandTableError("a dialog or palette row names no item or button declared as", item);
         else if (!commands.value(item).isEmpty())
-            commandTableError("a dialog row names an item that has a command of its own:", item);
+            commandTableError("a dialog or palette row names an item that has a command of its own:", item);
+    }
+    for (const PaletteSwitch &palette : paletteSwitches()) {
+        if (qstrcmp(commands.value(S(palette.button)).sameAsItem(), palette.item) != 0)
+            commandTableError("a palette row names a button that does not do its item's job:", S(palette.button));
+        // Its check mark shows that the palette is open.
+        if (palette.factory)
+            action(S(palette.item))->setCheckable(true);
     }
 
     // What choosing an item runs: its handler, its dialog, or what the item
@@ -238,6 +251,13 @@ void MDIForm1::buildCommands()
             if (!dialog->factory)
                 return nullptr;
             return [this, dialog](int) { openDialog(*dialog, this); };
+        }
+        if (const PaletteSwitch *palette = paletteSwitch(target)) {
+            if (!palette->factory)
+                return nullptr;
+            return [this, palette](int) {
+                switchPalette(*palette, action(S(palette->item)), action(S(palette->button)), this);
+            };
         }
         const Command command = commands.value(target);
         if (command.runs())

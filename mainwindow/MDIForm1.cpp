@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include "CDocumentManager.h"
+#include "CVirtualDirManager.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
@@ -90,6 +91,10 @@ MDIForm1::~MDIForm1()
     if (objDocManager && objDocManager->TLMDIForm() == this) {
         delete objDocManager;
         objDocManager = nullptr;
+    }
+    if (objVDirManager && objVDirManager->parent() == this) {
+        delete objVDirManager;
+        objVDirManager = nullptr;
     }
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
@@ -260,6 +265,7 @@ bool MDIForm1::MDIForm_Load()
         m_fileCount = 0;
         getRegistered_OpenFiles();
         loadComboBoxes();
+        initVDirs();
         grabReg();
         setUpBrowsers();
         checkNewFile();
@@ -304,9 +310,24 @@ void MDIForm1::grabReg()
     ToggleDocumentAssistant(settingAsBoolean(
         SettingsStore::getSetting(section, QStringLiteral("DocumentAssistant"), QStringLiteral("True")), true));
 
+    setEnforceVDirs(SettingsStore::getSetting(section, QStringLiteral("EnforceVDirs"), QStringLiteral("0"))
+                    == QLatin1String("1"));
+
     // Colours: a number from -1 (not set) to white; anything else reads as -1.
     userBackColor = SettingsStore::getLongSetting(section, QStringLiteral("BGColor"), -1, -1, 0xFFFFFF);
     userTextColor = SettingsStore::getLongSetting(section, QStringLiteral("ForeColor"), -1, -1, 0xFFFFFF);
+}
+
+void MDIForm1::initVDirs()
+{
+    objVDirManager = new CVirtualDirManager(this);
+    connect(objVDirManager, &CVirtualDirManager::EnforceVDirsChanged, this, [this](bool enforce) {
+        button(QStringLiteral("Toolbar4"), QStringLiteral("VDir"))->setChecked(enforce);
+        button(QStringLiteral("Toolbar4"), QStringLiteral("NoVDir"))->setChecked(!enforce);
+    });
+    objVDirManager->setVDirFilePath(programFolder() + QStringLiteral("/VDirs.txt"));
+    if (!objVDirManager->ReadVDirs())
+        CVirtualDirManager::ReadVDirsFailed();
 }
 
 void MDIForm1::firstTimeUser()
@@ -518,6 +539,7 @@ void MDIForm1::MDIForm_Unload()
     m_unloaded = true;
     delete objDocManager;
     objDocManager = nullptr;
+    delete objVDirManager;
     objVDirManager = nullptr;
     for (TLForm *form : TLForm::loadedForms())
         form->unloadForm();

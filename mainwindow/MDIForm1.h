@@ -48,6 +48,7 @@ public:
     void grabReg();
     void firstTimeUser();
     void loadComboBoxes();
+    void initVDirs();
     void checkNewFile();
     void ToggleDocumentAssistant(bool bUse);
 
