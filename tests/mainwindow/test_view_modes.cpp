@@ -294,6 +294,45 @@ private slots:
         QVERIFY(ui().messages.isEmpty());
     }
 
+    // With the mappings enforced (the bar's VDir button) the preview goes to
+    // the document's mapped address; an address nothing answers at shows
+    // the browser's error page. NoVDir brings the file back.
+    void previewThroughTheMappedAddress()
+    {
+        QDir().mkpath(path("site/sub"));
+        f.write("VDirs.txt", (path("site") + "|http://127.0.0.1:9/site\n").toUtf8());
+        f.start();
+        QVERIFY(f.open("site/sub/my page.html", "<P>x</P>"));
+        CDocument *doc = document();
+        const QString address = QStringLiteral("http://127.0.0.1:9/site/sub/my page.html");
+        QCOMPARE(doc->URLForDocument(), address);
+
+        w->button("Toolbar4", "VDir")->trigger();
+        QCOMPARE(SettingsStore::getSetting("User", "EnforceVDirs"), QStringLiteral("1"));
+        QVERIFY(w->button("Toolbar4", "VDir")->isChecked());
+        QVERIFY(!w->button("Toolbar4", "NoVDir")->isChecked());
+        w->action("mnuView_Preview")->trigger();
+        QCOMPARE(doc->ViewMode(), 2);
+        QWebEngineView *browser = doc->PreviewWB();
+        QCOMPARE(browser->url().toString(QUrl::FullyEncoded),
+                 QStringLiteral("http://127.0.0.1:9/site/sub/my%20page.html"));
+        QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), address);
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(loaded.first().first().toBool(), false);
+        QCOMPARE(w->commandState(), CommandState::Preview);
+
+        w->action("mnuView_Source")->trigger();
+        w->button("Toolbar4", "NoVDir")->trigger();
+        QCOMPARE(SettingsStore::getSetting("User", "EnforceVDirs"), QStringLiteral("0"));
+        QVERIFY(!w->button("Toolbar4", "VDir")->isChecked());
+        QVERIFY(w->button("Toolbar4", "NoVDir")->isChecked());
+        w->action("mnuView_Preview")->trigger();
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path("site/sub/my page.html")));
+        QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), path("site/sub/my page.html"));
+        QVERIFY(ui().messages.isEmpty());
+    }
+
     // A page that cannot be loaded shows the browser's own error page; the
     // editor goes on.
     void previewOfAFileThatIsGone()
