@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QToolBar>
 #include <functional>
 #include <type_traits>
@@ -125,6 +126,17 @@ QAction *MDIForm1::declareAction(const QString &name)
 QStringList MDIForm1::unconnectedCommands() const
 {
     return m_unconnected;
+}
+
+void MDIForm1::runMenuItem(const QString &item)
+{
+    const auto found = m_runners.constFind(item);
+    if (found == m_runners.cend()) {
+        commandTableError("no item is declared as", item);
+        return;
+    }
+    if (*found)
+        (*found)(0);
 }
 
 void MDIForm1::buildCommands()
@@ -255,6 +267,7 @@ void MDIForm1::buildCommands()
 
     for (const Declared &item : std::as_const(declared)) {
         const std::function<void(int)> run = resolve(item.name);
+        m_runners.insert(item.name, run);
         if (!run) {
             if (!item.command.doesNothing())
                 m_unconnected << item.name;
@@ -303,6 +316,16 @@ void MDIForm1::connectCommands()
             if (removed)
                 a->setShortcuts(keys);
         }
+    });
+
+    // Whichever way a document tab becomes the selected one (a click, its
+    // window brought forward, the tab before it closing), the commands
+    // follow its mode. Without a document (the last tab going) or in the
+    // no-document state, which only enableMenuItems leaves, there is
+    // nothing to follow.
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
+        if (m_commandState != CommandState::NoDocument && currentDocument())
+            guard([this] { TabStrip1_Click(); });
     });
 
     // The elements of the command-state table, found once.

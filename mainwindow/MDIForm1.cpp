@@ -84,6 +84,7 @@ MDIForm1::~MDIForm1()
     qApp->removeEventFilter(this);
     MDIClient->viewport()->removeEventFilter(this);
     MDIClient->disconnect(this);
+    TabStrip1->disconnect(this);
     // Document windows still open (a window destroyed without closing)
     // leave their manager before it goes.
     qDeleteAll(MDIClient->subWindowList());
@@ -267,6 +268,7 @@ bool MDIForm1::MDIForm_Load()
         loadComboBoxes();
         initVDirs();
         grabReg();
+        setUpBrowsers();
         checkNewFile();
     } catch (const RuntimeError &e) {
         reportError(QString::number(e.number()), e.description());

@@ -391,9 +391,8 @@ mnuFormat_QuickColor_fcolor, mnuFormat_QuickColor_coloreq, mnuFormat_QuickColor_
 mnuTools_FormatText_Center, mnuTools_FormatText_Right, mnuTools_FormatText_Comment, mnuTools_FormatText_Para,
 mnuTools_FormatText_Subscript, mnuTools_FormatText_Bold, mnuTools_FormatText_Italics,
 mnuTools_FormatText_Underline, mnuTools_FormatText_Case_Lower, mnuTools_FormatText_Case_Upper,
-mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuView_Source,
-mnuView_Preview, mnuFile_Pref, mnuHelp_About, mnuRClick_Center,
-mnuRClick_Right, mnuRClick_SendSP, mnuRClick_Preview_Default, mnuRClick_Preview_altb, mnu_RClick_QuickColor,
+mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuFile_Pref,
+mnuHelp_About, mnuRClick_Center, mnuRClick_Right, mnuRClick_SendSP, mnu_RClick_QuickColor,
 mnuRClick_Fromat_Quick, mnuRClick_Comment, mnu_RClick_Para, mnuRClick_Format_Subscript, mnuRClick_Format_Bold,
 mnuRClick_Format_Italics, mnuRClick_Format_Underline, mnuRClick_TextCase_Lower, mnuRClick_TextCase_Upper,
 mnuRClick_Text_LfLet, mnuRClick_Text_UfLet, mnuRClick_Link_system, mnuRClick_Name, mnuRClick_Link_linkToName,
@@ -405,8 +404,7 @@ Toolbar1.Format, Toolbar1.Quick Format, Toolbar1.Center, Toolbar1.Right, Toolbar
 Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
 Toolbar2.calc, Toolbar2.exp, Toolbar3.form_open, Toolbar3.form_text,
 Toolbar3.form_textarea, Toolbar3.form_check, Toolbar3.form_radio, Toolbar3.form_select, Toolbar3.form_image,
-Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit,
-Toolbar4.Source, Toolbar4.Preview
+Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit
 )";
 
 QStringList unconnectedList()
