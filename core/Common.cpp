@@ -112,7 +112,7 @@ bool wrapSelection(QPlainTextEdit *box, const QString &openText, const std::opti
     const QTextCursor before = box->textCursor();
     const int selStart = before.selectionStart();
     const int selLength = before.selectionEnd() - before.selectionStart();
-    const QString selected = selText(text1);
+    const QString selected = selText(box);
 
     int resultLength = 0;
     if (closeText) {
