@@ -6,6 +6,7 @@
 #include "RuntimeError.h"
 
 #include <QColor>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -103,6 +104,14 @@ QString chooseHexColor(QWidget *owner)
     dialog.owner = owner;
     dialog.ShowColor();
     return QLatin1Char('#') + colorToHex(dialog.Color);
+}
+
+bool focusArrivesByMove(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 QColor textColorOn(const QColor &background)

@@ -60,6 +60,13 @@ private:
 // raises the cancel error, which ends the caller's action silently.
 QString chooseHexColor(QWidget *owner);
 
+// True for a focus-in that a move of the user's brought (a click, Tab, a
+// shortcut, the program moving on), not the return from a pop-up menu or
+// from another window. Boxes that select their whole text when they get
+// the focus do it only then: text just inserted through a pop-up menu or a
+// dialog must not end up selected, to be typed over.
+bool focusArrivesByMove(const QEvent *event);
+
 // Black or white, whichever reads better on the colour.
 QColor textColorOn(const QColor &background);
 // Paints a box with a colour, its text in black or white, whichever reads

@@ -46,6 +46,7 @@ QLineEdit *numberBox(const char *name, const QString &text, QWidget *parent)
     auto *box = new QLineEdit(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     acceptDigitsOnly(box);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     return box;
 }
 
@@ -58,6 +59,7 @@ QWidget *withArrows(QLineEdit *box, UpDown *arrows, QWidget *parent)
     layout->setSpacing(1);
     layout->addWidget(box);
     layout->addWidget(arrows);
+    layout->addStretch();
     return holder;
 }
 
@@ -178,6 +180,7 @@ QGroupBox *frmTableWiz::buildPropertiesPage()
         widthLayout->addWidget(option);
         optTW << option;
     }
+    widthLayout->addStretch();
     optTW[Ignore]->setChecked(true);
 
     txtTableWidth = numberBox("txtTableWidth", QStringLiteral("0"), page);
@@ -191,6 +194,7 @@ QGroupBox *frmTableWiz::buildPropertiesPage()
     txtBgColor->setObjectName(QStringLiteral("txtBgColor"));
     txtBgColor->setToolTip(QStringLiteral("Double click to access the color palette"));
     txtBgColor->installEventFilter(this);
+    txtBgColor->setMaximumWidth(txtBgColor->fontMetrics().horizontalAdvance(QStringLiteral("#WWWWWWWWW")) + 16);
 
     chkTblCenter = new QCheckBox(QStringLiteral("Center Table"), page);
     chkTblCenter->setObjectName(QStringLiteral("chkTblCenter"));
@@ -685,7 +689,7 @@ bool frmTableWiz::eventFilter(QObject *watched, QEvent *event)
             guard([this] { txtCellBgColor_DblClick(); });
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && watched == txtCellText) {
+    } else if (watched == txtCellText && focusArrivesByMove(event)) {
         selectAllText(txtCellText);
     }
     return TLForm::eventFilter(watched, event);

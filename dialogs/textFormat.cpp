@@ -136,6 +136,8 @@ QList<QCheckBox *> textFormat::styleBoxes() const
 void textFormat::Form_Load()
 {
     rtbUserText->setPlainText(selText(insertionTarget()));
+    // As it first gets the focus when the dialog shows.
+    selectAllText(rtbUserText);
     fillComboBoxes();
     optAlign[TextAlign::Left]->setChecked(true);
     fillFontCombo(cboFont, true);
@@ -226,7 +228,7 @@ void textFormat::cmdHelp_Click()
 
 bool textFormat::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == rtbUserText && event->type() == QEvent::FocusIn)
+    if (watched == rtbUserText && focusArrivesByMove(event))
         selectAllText(rtbUserText);
     return TLForm::eventFilter(watched, event);
 }

@@ -475,6 +475,34 @@ private slots:
                                                   "</TR>", "</TABLE>"})));
     }
 
+    // The cell box selects its text when the user moves into it, not when
+    // the focus comes back from the cell menu or from a dialog it opened.
+    void cellBoxSelectsAllOnlyOnAMove_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selectsAll");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("back from the menu") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("back from a dialog") << int(Qt::ActiveWindowFocusReason) << false;
+    }
+    void cellBoxSelectsAllOnlyOnAMove()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, selectsAll);
+        open();
+        withWizard([&](frmTableWiz *wiz) {
+            setCounts(wiz, "1", "1");
+            click(wiz, Next);
+            click(wiz, Next);
+            wiz->txtCellText->setPlainText("Today is ");
+            wiz->txtCellText->moveCursor(QTextCursor::End);
+            QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+            QCoreApplication::sendEvent(wiz->txtCellText, &in);
+            QCOMPARE(wiz->txtCellText->textCursor().hasSelection(), selectsAll);
+        });
+    }
+
     void keysMoveThroughTheCells()
     {
         open();

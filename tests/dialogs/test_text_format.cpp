@@ -71,6 +71,7 @@ private slots:
         withDialog([](textFormat *d) {
             QCOMPARE(d->windowTitle(), QString("Quick Text Format"));
             QCOMPARE(d->rtbUserText->toPlainText(), QString("Hi there"));
+            QCOMPARE(d->rtbUserText->textCursor().selectedText(), QString("Hi there"));
             QVERIFY(d->optAlign[0]->isChecked());
             QCOMPARE(d->lblFontCol->text(), QString("(n/a)"));
             QCOMPARE(d->cboFontSize->count(), 15);
