@@ -1,6 +1,7 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "CRichTextBox.h"
+#include "CVirtualDirManager.h"
 #include "Common.h"
 #include "CommonDialog.h"
 #include "CommonFiles.h"
@@ -13,6 +14,7 @@
 #include "Ui.h"
 #include "WindowPlacement.h"
 #include "editWindow.h"
+#include "htmlkeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -264,7 +266,12 @@ void CDocument::setUniqueDocID(int id)
 
 void CDocument::mvarSourceForm_Load()
 {
-    // The HTML shortcut keys hook on to the source box here once they exist.
+    m_htmlKeys = std::make_unique<htmlkeys>();
+    m_htmlKeys->setHookedRTB(mvarSourceRTB);
+    m_htmlKeys->setFileSystem(true);
+    // The document's own key-down comes before the shortcut keys: it takes
+    // the edit keys. (Installing a filter again makes it the first.)
+    mvarSourceRTB->installEventFilter(this);
     m_objTLRichTextBox = std::make_unique<CRichTextBox>();
     m_objTLRichTextBox->setHookedRichTextBox(mvarSourceRTB);
     setCurrentWindow(QStringLiteral("editWindow"));
@@ -395,12 +402,12 @@ void CDocument::setNamesFromPath(const QString &path)
 // previews show the file.
 QString CDocument::previewAddressFor(const QString &path) const
 {
-    return path;
+    return m_vdirManager ? m_vdirManager->GetVDirForPath(path) : path;
 }
 
 bool CDocument::vdirsEnforced() const
 {
-    return false;
+    return m_vdirManager && m_vdirManager->EnforceVDirs();
 }
 
 bool CDocument::SaveDoc(const QString &fileName)

@@ -35,6 +35,7 @@ class QTabBar;
 class QUrl;
 class QWebEngineView;
 class editWindow;
+class htmlkeys;
 
 // The text of a source box as the document holds it: lines end in "\n",
 // nothing else is changed (toPlainText() would turn non-breaking spaces
@@ -165,6 +166,7 @@ private:
     QPointer<QPlainTextEdit> mvarSourceRTB;
     QPointer<QTabBar> m_docTabStrip;
     CDocumentManager *m_documentManager = nullptr;
+    std::unique_ptr<htmlkeys> m_htmlKeys;
     std::unique_ptr<CRichTextBox> m_objTLRichTextBox;
     QString m_shortFileName;
     QString m_longFileName;

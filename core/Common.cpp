@@ -102,37 +102,44 @@ void replaceSelection(Box *box, const QString &text)
 
 } // namespace
 
-void insertTag(const QString &openText, const std::optional<QString> &closeText)
+bool wrapSelection(QPlainTextEdit *box, const QString &openText, const std::optional<QString> &closeText)
 {
-    QPlainTextEdit *text1 = activeText1();
+    if (!box)
+        throw objectNotSet();
     const QString open = toBoxText(openText);
-    const QTextCursor before = text1->textCursor();
+    const QTextCursor before = box->textCursor();
     const int selStart = before.selectionStart();
     const int selLength = before.selectionEnd() - before.selectionStart();
-    const QString selected = selText(text1);
+    const QString selected = selText(box);
 
     int resultLength = 0;
     if (closeText) {
         const QString close = toBoxText(*closeText);
         if (selLength == 0) {
-            replaceSelection(text1, open + close);
-            return;
+            replaceSelection(box, open + close);
+            return false;
         }
-        replaceSelection(text1, open + selected + close);
+        replaceSelection(box, open + selected + close);
         resultLength = int(open.size()) + selLength + int(close.size());
     } else {
         if (selLength == 0) {
-            replaceSelection(text1, open);
-            return;
+            replaceSelection(box, open);
+            return false;
         }
-        replaceSelection(text1, open + selected);
+        replaceSelection(box, open + selected);
         resultLength = int(open.size()) + selLength;
     }
-    QTextCursor cursor = text1->textCursor();
+    QTextCursor cursor = box->textCursor();
     cursor.setPosition(selStart);
     cursor.setPosition(selStart + resultLength, QTextCursor::KeepAnchor);
-    text1->setTextCursor(cursor);
-    if (currentWindow == QLatin1String("editWindow"))
+    box->setTextCursor(cursor);
+    return true;
+}
+
+void insertTag(const QString &openText, const std::optional<QString> &closeText)
+{
+    QPlainTextEdit *text1 = activeText1();
+    if (wrapSelection(text1, openText, closeText) && currentWindow == QLatin1String("editWindow"))
         text1->setFocus();
 }
 

@@ -47,6 +47,11 @@ void showForm(TLForm *form, int mode);
 // text, or inserts both at the caret; without a close text, puts the open
 // text before the selection.
 void insertTag(const QString &openText, const std::optional<QString> &closeText = std::nullopt);
+// insertTag on the given box: true when a selection was wrapped (the result
+// is then selected), false when the text went in at the caret (which ends
+// after it). Leaves the focus alone.
+bool wrapSelection(QPlainTextEdit *box, const QString &openText,
+                   const std::optional<QString> &closeText = std::nullopt);
 // Replaces the box's selection with the text (an empty selection inserts at
 // the caret). CR LF and lone CR become the box's line breaks.
 void replaceSelText(const QString &text, QPlainTextEdit *box);

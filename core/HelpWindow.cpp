@@ -138,8 +138,9 @@ QList<HelpContentsEntry> helpContents(const QString &folder)
 QString missingHelpPageHtml(const QString &pagePath)
 {
     return QStringLiteral("<html><head><title>Help page not found</title></head><body>"
-                          "<p>The help page ")
-        + pagePath.toHtmlEscaped() + QStringLiteral(" could not be found.</p></body></html>");
+                          "<h1>Page not found</h1><p>The help page ")
+        + pagePath.toHtmlEscaped()
+        + QStringLiteral(" could not be found.</p></body></html>");
 }
 
 HelpWindow::HelpWindow(QWidget *owner)

@@ -49,6 +49,10 @@ public:
     virtual void popUpRClickMenu(const QPoint &globalPos) = 0;
     // 0 paste, 1 cut, 2 copy, 3 select all, 4 undo (EditAction).
     virtual void Edit_Action(int action) = 0;
+    // Runs what choosing the named menu item runs, whether or not the item
+    // is enabled: for the keys that do a menu item's job. An item that has
+    // no command yet runs nothing.
+    virtual void runMenuItem(const QString &item) = 0;
 };
 
 // The main window in force (nullptr before it loads and after it unloads).

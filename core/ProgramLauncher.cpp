@@ -16,8 +16,8 @@ void programNotFound(const QString &commandLine)
            QStringLiteral("File not found"));
 }
 
-// The program file a command names: a path as it stands, a bare name on
-// PATH; "" when there is no such program file.
+} // namespace
+
 QString resolveProgram(const QString &command)
 {
     if (command.trimmed().isEmpty())
@@ -29,6 +29,8 @@ QString resolveProgram(const QString &command)
     return QStandardPaths::findExecutable(command);
 }
 
+namespace {
+
 void reportStartFailure()
 {
     reportError(QStringLiteral("5"), QStringLiteral("Invalid procedure call or argument"));
@@ -36,15 +38,25 @@ void reportStartFailure()
 
 } // namespace
 
-void openInBrowser(const QString &target)
+namespace {
+
+void noDefaultBrowser()
 {
-    if (ui().shellOpen(target))
-        return;
     beep();
     msgBox(MsgIcon::Exclamation, MsgButtons::OK,
            QStringLiteral("An error occurred while trying to access your default browser.  Please ensure that "
                           "you have a browser installed and try again."),
            QStringLiteral("No default browser found"));
+}
+
+} // namespace
+
+void openInBrowser(const QString &target)
+{
+    // Also when no program turns out to be there for it: the opener tells
+    // only once it has looked.
+    if (!ui().shellOpenWatched(target, noDefaultBrowser))
+        noDefaultBrowser();
 }
 
 void runProgram(QString &command, const QStringList &arguments)

@@ -7,8 +7,13 @@
 #include <QStringList>
 
 // Opens a file path or an address with its default program; when that
-// fails, the "No default browser found" box.
+// fails, or no program turns out to be there for it, the "No default
+// browser found" box.
 void openInBrowser(const QString &target);
+
+// The program file a command names: a path as it stands, a bare name on
+// PATH; "" when there is no such program file.
+QString resolveProgram(const QString &command);
 
 // Starts a program with an argument list, without waiting. The command is
 // a path, or a name looked up on PATH; afterwards it holds the command line

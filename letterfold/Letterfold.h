@@ -2,6 +2,8 @@
 // Letterfold's own error reporter and browser launcher, the guard every
 // handler runs its body through, and the program's icon.
 
+#include "WebSite.h"
+
 #include <QIcon>
 #include <QString>
 #include <functional>
@@ -15,7 +17,7 @@ constexpr int VersionMinor = 0;
 constexpr int VersionRevision = 6;
 
 // The author's page, shown and opened by the about box.
-inline QString authorPage() { return QStringLiteral("https://www.example.com/velmor/"); }
+inline QString authorPage() { return authorHomePage(); }
 
 // Restores the mouse pointer, beeps and shows the "Application Error" box.
 // Letterfold keeps no log.

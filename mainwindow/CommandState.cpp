@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QToolBar>
 #include <functional>
 #include <type_traits>
@@ -127,6 +128,17 @@ QStringList MDIForm1::unconnectedCommands() const
     return m_unconnected;
 }
 
+void MDIForm1::runMenuItem(const QString &item)
+{
+    const auto found = m_runners.constFind(item);
+    if (found == m_runners.cend()) {
+        commandTableError("no item is declared as", item);
+        return;
+    }
+    if (*found)
+        (*found)(0);
+}
+
 void MDIForm1::buildCommands()
 {
     // What a lookup of an undeclared name gets in a release build: shown
@@ -201,16 +213,29 @@ void MDIForm1::buildCommands()
         a->setProperty("Key", key);
         a->setToolTip(QString::fromUtf8(b.tooltip));
         a->setCheckable(b.style & (ButtonStyle::Check | ButtonStyle::Group));
+        a->setChecked(b.style & ButtonStyle::Pressed);
         declared.append({name, b.command, 0});
         commands.insert(name, b.command);
     }
 
-    for (const DialogCommand &dialog : dialogCommands()) {
-        const QString item = S(dialog.item);
+    // The dialog and palette tables give commands to items that have none.
+    QStringList tableItems;
+    for (const DialogCommand &dialog : dialogCommands())
+        tableItems << S(dialog.item);
+    for (const PaletteSwitch &palette : paletteSwitches())
+        tableItems << S(palette.item);
+    for (const QString &item : std::as_const(tableItems)) {
         if (!commands.contains(item))
-            commandTableError("a dialog row names no item or button declared as", item);
+            commandTableError("a dialog or palette row names no item or button declared as", item);
         else if (!commands.value(item).isEmpty())
-            commandTableError("a dialog row names an item that has a command of its own:", item);
+            commandTableError("a dialog or palette row names an item that has a command of its own:", item);
+    }
+    for (const PaletteSwitch &palette : paletteSwitches()) {
+        if (qstrcmp(commands.value(S(palette.button)).sameAsItem(), palette.item) != 0)
+            commandTableError("a palette row names a button that does not do its item's job:", S(palette.button));
+        // Its check mark shows that the palette is open.
+        if (palette.factory)
+            action(S(palette.item))->setCheckable(true);
     }
 
     // What choosing an item runs: its handler, its dialog, or what the item
@@ -227,6 +252,13 @@ void MDIForm1::buildCommands()
                 return nullptr;
             return [this, dialog](int) { openDialog(*dialog, this); };
         }
+        if (const PaletteSwitch *palette = paletteSwitch(target)) {
+            if (!palette->factory)
+                return nullptr;
+            return [this, palette](int) {
+                switchPalette(*palette, action(S(palette->item)), action(S(palette->button)), this);
+            };
+        }
         const Command command = commands.value(target);
         if (command.runs())
             return [this, command](int index) { command.run(*this, index); };
@@ -235,6 +267,7 @@ void MDIForm1::buildCommands()
 
     for (const Declared &item : std::as_const(declared)) {
         const std::function<void(int)> run = resolve(item.name);
+        m_runners.insert(item.name, run);
         if (!run) {
             if (!item.command.doesNothing())
                 m_unconnected << item.name;
@@ -283,6 +316,16 @@ void MDIForm1::connectCommands()
             if (removed)
                 a->setShortcuts(keys);
         }
+    });
+
+    // Whichever way a document tab becomes the selected one (a click, its
+    // window brought forward, the tab before it closing), the commands
+    // follow its mode. Without a document (the last tab going) or in the
+    // no-document state, which only enableMenuItems leaves, there is
+    // nothing to follow.
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
+        if (m_commandState != CommandState::NoDocument && currentDocument())
+            guard([this] { TabStrip1_Click(); });
     });
 
     // The elements of the command-state table, found once.

@@ -11,6 +11,8 @@
 #include "templateHolder.h"
 #include "textFormat.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 
 namespace {
@@ -81,12 +83,23 @@ const QList<DialogCommand> &dialogCommands()
     return table;
 }
 
+namespace {
+
+// The row of a table that names this item, or nullptr.
+template <typename Row>
+const Row *rowOf(const QList<Row> &table, const QString &item)
+{
+    for (const Row &row : table)
+        if (item == QLatin1String(row.item))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
 const DialogCommand *dialogCommand(const QString &item)
 {
-    for (const DialogCommand &command : dialogCommands())
-        if (item == QLatin1String(command.item))
-            return &command;
-    return nullptr;
+    return rowOf(dialogCommands(), item);
 }
 
 void openDialog(const DialogCommand &command, QWidget *owner)
@@ -99,4 +112,51 @@ void openDialog(const DialogCommand &command, QWidget *owner)
     if (command.clearsAbortFormLoad)
         abortFormLoad = false;
     showForm(form, command.mode);
+}
+
+const QList<PaletteSwitch> &paletteSwitches()
+{
+    static const QList<PaletteSwitch> table = {
+    {"mnuInsert_SpecialChars", "Toolbar1.Special Chars", "specialCharacterInsertion", nullptr},
+    {"mnuInsert_Tags", "Toolbar1.Tags", "tags", nullptr},
+    };
+    return table;
+}
+
+const PaletteSwitch *paletteSwitch(const QString &item)
+{
+    return rowOf(paletteSwitches(), item);
+}
+
+void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button, QWidget *owner)
+{
+    const QString name = QLatin1String(palette.form);
+    auto follow = [item, button = QPointer<QAction>(button)](bool open) {
+        item->setChecked(open);
+        if (button)
+            button->setChecked(open);
+    };
+    // Whether the palette is open decides, not the check mark: choosing the
+    // item or the button has flipped its own check already.
+    if (TLForm *open = TLForm::loadedForm(name)) {
+        follow(false);
+        open->unloadForm();
+        return;
+    }
+    TLForm *form = palette.factory(owner);
+    if (!form) {
+        follow(false);
+        return;
+    }
+    if (form->objectName() != name)
+        qWarning("Command table: the palette row of \"%s\" makes \"%s\"", palette.item, qPrintable(form->objectName()));
+    follow(true);
+    // However the palette goes (its own close button, a failed load), the
+    // check goes with it; unless the palette is open again by then.
+    QObject::connect(form, &QObject::destroyed, item, [follow, name] {
+        if (!TLForm::loadedForm(name))
+            follow(false);
+    });
+    abortFormLoad = false;
+    showForm(form, ShowModeless);
 }

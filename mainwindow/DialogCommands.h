@@ -13,6 +13,7 @@
 
 #include <QList>
 
+class QAction;
 class QString;
 class QWidget;
 class TLForm;
@@ -36,3 +37,21 @@ const QList<DialogCommand> &dialogCommands();
 const DialogCommand *dialogCommand(const QString &item);
 // Makes the row's window and shows it by the row's mode.
 void openDialog(const DialogCommand &command, QWidget *owner);
+
+// The two palettes that a View item switches on and off, each with its
+// main-toolbar button. The item carries a check mark and the button stays
+// pressed while the palette is open, whatever closes it. A row without a
+// factory is a palette still to come: its item and button stay unconnected.
+struct PaletteSwitch {
+    const char *item;
+    const char *button;  // "Toolbar1.Tags"
+    const char *form;
+    TLForm *(*factory)(QWidget *owner);
+};
+
+const QList<PaletteSwitch> &paletteSwitches();
+// The row of this item, or nullptr.
+const PaletteSwitch *paletteSwitch(const QString &item);
+// Closes the palette when it is open; else opens it modeless, owned by the
+// main window.
+void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button, QWidget *owner);

@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include "CDocumentManager.h"
+#include "CVirtualDirManager.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
@@ -83,12 +84,17 @@ MDIForm1::~MDIForm1()
     qApp->removeEventFilter(this);
     MDIClient->viewport()->removeEventFilter(this);
     MDIClient->disconnect(this);
+    TabStrip1->disconnect(this);
     // Document windows still open (a window destroyed without closing)
     // leave their manager before it goes.
     qDeleteAll(MDIClient->subWindowList());
     if (objDocManager && objDocManager->TLMDIForm() == this) {
         delete objDocManager;
         objDocManager = nullptr;
+    }
+    if (objVDirManager && objVDirManager->parent() == this) {
+        delete objVDirManager;
+        objVDirManager = nullptr;
     }
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
@@ -259,7 +265,9 @@ bool MDIForm1::MDIForm_Load()
         m_fileCount = 0;
         getRegistered_OpenFiles();
         loadComboBoxes();
+        initVDirs();
         grabReg();
+        setUpBrowsers();
         checkNewFile();
     } catch (const RuntimeError &e) {
         reportError(QString::number(e.number()), e.description());
@@ -302,9 +310,24 @@ void MDIForm1::grabReg()
     ToggleDocumentAssistant(settingAsBoolean(
         SettingsStore::getSetting(section, QStringLiteral("DocumentAssistant"), QStringLiteral("True")), true));
 
+    setEnforceVDirs(SettingsStore::getSetting(section, QStringLiteral("EnforceVDirs"), QStringLiteral("0"))
+                    == QLatin1String("1"));
+
     // Colours: a number from -1 (not set) to white; anything else reads as -1.
     userBackColor = SettingsStore::getLongSetting(section, QStringLiteral("BGColor"), -1, -1, 0xFFFFFF);
     userTextColor = SettingsStore::getLongSetting(section, QStringLiteral("ForeColor"), -1, -1, 0xFFFFFF);
+}
+
+void MDIForm1::initVDirs()
+{
+    objVDirManager = new CVirtualDirManager(this);
+    connect(objVDirManager, &CVirtualDirManager::EnforceVDirsChanged, this, [this](bool enforce) {
+        button(QStringLiteral("Toolbar4"), QStringLiteral("VDir"))->setChecked(enforce);
+        button(QStringLiteral("Toolbar4"), QStringLiteral("NoVDir"))->setChecked(!enforce);
+    });
+    objVDirManager->setVDirFilePath(programFolder() + QStringLiteral("/VDirs.txt"));
+    if (!objVDirManager->ReadVDirs())
+        CVirtualDirManager::ReadVDirsFailed();
 }
 
 void MDIForm1::firstTimeUser()
@@ -516,6 +539,7 @@ void MDIForm1::MDIForm_Unload()
     m_unloaded = true;
     delete objDocManager;
     objDocManager = nullptr;
+    delete objVDirManager;
     objVDirManager = nullptr;
     for (TLForm *form : TLForm::loadedForms())
         form->unloadForm();

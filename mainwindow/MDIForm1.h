@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class CDocument;
@@ -47,6 +48,7 @@ public:
     void grabReg();
     void firstTimeUser();
     void loadComboBoxes();
+    void initVDirs();
     void checkNewFile();
     void ToggleDocumentAssistant(bool bUse);
 
@@ -82,6 +84,18 @@ public:
     QStringList openFiles() const { return openFileCollection; }
     // The document of the selected tab, or nullptr.
     CDocument *currentDocument();
+
+    // ---- View modes and preview of the selected document ----
+    // 1 source, 2 preview (after the save question); the commands follow
+    // the mode the document ends in.
+    void ChangeViewMode(int iMode);
+    void InLinePreview(CDocument *theDoc);
+    // The saved file in the default program for it, or in the alternative
+    // browser stored under the label regKey in section Browsers.
+    void previewDefault();
+    void previewAlternate(const QString &regKey);
+    // The editor pop-up's browser slots, from section Browsers.
+    void setUpBrowsers();
 
     // Command states: no-document, its end, source (1) and preview (2),
     // each one column of the command-state table.
@@ -132,6 +146,7 @@ public:
     void checkSelText() override;
     void popUpRClickMenu(const QPoint &globalPos) override;
     void Edit_Action(int action) override;
+    void runMenuItem(const QString &item) override;
 
     // The lock that keeps a second editor from starting; held until exit.
     static bool anotherInstanceRunning();
@@ -164,6 +179,13 @@ public slots:
     void mnuToolBars_forms_Click();
     void mnuView_dropDown_Click();
     void mnuWindow_Arrange(int arrangement);
+    void mnuView_Source_Click();
+    void mnuView_Preview_Click();
+    void mnuRClick_Preview_Default_Click();
+    void mnuRClick_Preview_altb_Click(int index);
+    // The user selected a document tab: the view-mode buttons and the
+    // commands follow that document's mode.
+    void TabStrip1_Click();
     // Run when their menus open.
     void mnuEdit_Click();
     void mnuTools_FormatText_Click();
@@ -194,6 +216,11 @@ private:
     // Asks for the Save As name of an untitled document; "" when cancelled
     // (the cancel error is raised when the dialog raises it).
     QString askSaveAsName();
+    // The document of the selected tab; none is a run-time error.
+    CDocument *selectedDocument();
+    // Every preview needs a titled document whose text is saved: asks to
+    // save when it is not. True when the preview may go on.
+    bool saveBeforePreview(CDocument *document);
     void focusActiveSourceBox();
 
     QStringList openFileCollection;
@@ -202,6 +229,8 @@ private:
     QAction *m_undeclaredAction = nullptr;
     QMenu *m_undeclaredMenu = nullptr;
     QStringList m_unconnected;
+    // What choosing each declared item runs (nothing while it has no command).
+    QHash<QString, std::function<void(int)>> m_runners;
     // The elements of each row of the command-state table.
     QList<QList<QObject *>> m_stateElements;
     CommandState m_commandState = CommandState::Source;

@@ -1,6 +1,8 @@
 #include "MenuTree.h"
 
+#include "CVirtualDirManager.h"
 #include "DocumentWindows.h"
+#include "Launchers.h"
 #include "MDIForm1.h"
 
 void Command::run(MDIForm1 &form, int index) const
@@ -14,6 +16,21 @@ void Command::run(MDIForm1 &form, int index) const
 }
 
 using namespace MenuFlag;
+
+namespace {
+
+// The view-mode bar's switch of the virtual-directory mappings.
+void Toolbar4_VDir_Click()
+{
+    setEnforceVDirs(true);
+}
+
+void Toolbar4_NoVDir_Click()
+{
+    setEnforceVDirs(false);
+}
+
+} // namespace
 
 const QList<MenuEntry> &menuTree()
 {
@@ -84,8 +101,8 @@ const QList<MenuEntry> &menuTree()
     {"mnuInsert_Scripts", "Script Assistant", "F3", "mnuTools", 0, 0},
     {"mnuInsert_TableWiz", "Table Wizard", "F4", "mnuTools", 0, 0},
     {"mnuTools_Line5", "", "", "mnuTools", Separator, 0},
-    {"mnuTools_Letterfold", "&Letterfold", "", "mnuTools", 0, 0},
-    {"mnuTools_Pathglass", "&Pathglass", "", "mnuTools", 0, 0},
+    {"mnuTools_Letterfold", "&Letterfold", "", "mnuTools", 0, 0, mnuTools_Letterfold_Click},
+    {"mnuTools_Pathglass", "&Pathglass", "", "mnuTools", 0, 0, mnuTools_Pathglass_Click},
     {"mnuTools_FormatText", "For&mat Text", "", "", Menu, 0, &MDIForm1::mnuTools_FormatText_Click},
     {"mnuFormat_QuickColor", "&Quick Color", "", "mnuTools_FormatText", Submenu, 0},
     {"mnuFormat_QuickColor_color", "Color &Value", "", "mnuFormat_QuickColor", 0, 0},
@@ -122,8 +139,8 @@ const QList<MenuEntry> &menuTree()
     {"mnuView_QuickFile", "&Quick File", "", "mnuView", Checked, 0, &MDIForm1::mnuView_QuickFile_Click},
     {"mnuView_DocumentAssistant", "&Document Assistant", "", "mnuView", Checkable, 0, &MDIForm1::mnuView_DocumentAssistant_Click},
     {"mnuView_Line1", "", "", "mnuView", Separator, 0},
-    {"mnuView_Source", "Sou&rce", "", "mnuView", Checked, 0},
-    {"mnuView_Preview", "&Preview", "", "mnuView", Checkable, 0},
+    {"mnuView_Source", "Sou&rce", "", "mnuView", Checked, 0, &MDIForm1::mnuView_Source_Click},
+    {"mnuView_Preview", "&Preview", "", "mnuView", Checkable, 0, &MDIForm1::mnuView_Preview_Click},
     {"mnuView_Line2", "", "", "mnuView", Separator, 0},
     {"mnuFile_Pref", "&Options...", "", "mnuView", 0, 0},
     {"mnuWindow", "&Window", "", "", Menu, 0, &MDIForm1::fillWindowList},
@@ -135,19 +152,19 @@ const QList<MenuEntry> &menuTree()
     {"mnuWindow_NextWindow", "&Next Window", "Ctrl+W", "mnuWindow", 0, 0, nextWindow},
     {"mnuWindow_PreviousWindow", "&Previous Window", "Ctrl+Q", "mnuWindow", 0, 0, previousWindow},
     {"mnuHelp", "&Help", "", "", Menu, 0},
-    {"mnuHelp_htmlhelp", "&HTML Help File", "", "mnuHelp", 0, 0},
+    {"mnuHelp_htmlhelp", "&HTML Help File", "", "mnuHelp", 0, 0, mnuHelp_htmlhelp_Click},
     {"mnuHelp_line1", "", "", "mnuHelp", Separator, 0},
-    {"mnuHelp_Letterfold", "&File Letterfold", "", "mnuHelp", 0, 0},
-    {"mnuHelp_Pathglass", "&Pathglass", "", "mnuHelp", 0, 0},
+    {"mnuHelp_Letterfold", "&File Letterfold", "", "mnuHelp", 0, 0, mnuHelp_Letterfold_Click},
+    {"mnuHelp_Pathglass", "&Pathglass", "", "mnuHelp", 0, 0, mnuHelp_Pathglass_Click},
     {"mnuHelp_line3", "", "", "mnuHelp", Separator, 0},
     {"mnuHelp_About", "&About", "", "mnuHelp", 0, 0},
-    {"mnuHelp_sckeys", "&Shortcut Keys", "", "mnuHelp", 0, 0},
+    {"mnuHelp_sckeys", "&Shortcut Keys", "", "mnuHelp", 0, 0, mnuHelp_sckeys_Click},
     {"mnuHelp_Web", "&Web Access", "", "mnuHelp", Submenu, 0},
-    {"mnuHelp_Web_KWHome", "Tagloom &Home Page", "", "mnuHelp_Web", 0, 0},
-    {"mnuHelp_Web_Bug", "Tagloom &Bug Reporting", "", "mnuHelp_Web", 0, 0},
-    {"mnuHelp_Web_TLHome", "&Velmor's Web Site", "", "mnuHelp_Web", 0, 0},
+    {"mnuHelp_Web_KWHome", "Tagloom &Home Page", "", "mnuHelp_Web", 0, 0, mnuHelp_Web_KWHome_Click},
+    {"mnuHelp_Web_Bug", "Tagloom &Bug Reporting", "", "mnuHelp_Web", 0, 0, mnuHelp_Web_Bug_Click},
+    {"mnuHelp_Web_TLHome", "&Velmor's Web Site", "", "mnuHelp_Web", 0, 0, mnuHelp_Web_TLHome_Click},
     {"mnuHelp_line2", "", "", "mnuHelp", Separator, 0},
-    {"mnuHelp_ViewErrLog", "&View Error Log", "", "mnuHelp", 0, 0},
+    {"mnuHelp_ViewErrLog", "&View Error Log", "", "mnuHelp", 0, 0, mnuHelp_ViewErrLog_Click},
     {"mnuRClick", "rClickMenu", "", "", Popup, 0, &MDIForm1::mnuRClick_Click},
     {"mnuRClick_File", "File", "", "mnuRClick", Submenu, 0},
     {"mnuRClick_Close", "Close", "", "mnuRClick_File", 0, 0, Command::sameAs("mnuFile_Close")},
@@ -171,8 +188,8 @@ const QList<MenuEntry> &menuTree()
     {"mnuRClick_Link", "Link...", "", "mnuRClick", Submenu, 0},
     {"mnuRClick_Line4", "", "", "mnuRClick", Separator, 0},
     {"mnuRClick_SelectAll", "Select All", "", "mnuRClick", 0, 0, Command::sameAs("mnuEdit_SelectAll")},
-    {"mnuRClick_Preview_Default", "Default browser", "", "mnuRClick_Preview", 0, 0},
-    {"mnuRClick_Preview_altb", "(empty)", "", "mnuRClick_Preview", Hidden, 15},
+    {"mnuRClick_Preview_Default", "Default browser", "", "mnuRClick_Preview", 0, 0, &MDIForm1::mnuRClick_Preview_Default_Click},
+    {"mnuRClick_Preview_altb", "(empty)", "", "mnuRClick_Preview", Hidden, 15, &MDIForm1::mnuRClick_Preview_altb_Click},
     {"mnu_RClick_QuickColor", "Quick Color", "", "mnuRClick_Format", 0, 0},
     {"mnuRClick_Fromat_Quick", "Quick Text Format", "", "mnuRClick_Format", 0, 0, Command::sameAs("mnuFormatText_Quick")},
     {"mnuRClick_Fromat_Line4", "", "", "mnuRClick_Format", Separator, 0},
@@ -258,10 +275,10 @@ const QList<ToolbarButton> &toolbarButtons()
     {"Toolbar2", "np", "Notepad", Plain},
     {"Toolbar2", "calc", "Calculator", Plain},
     {"Toolbar2", "exp", "Explorer", Plain},
-    {"Toolbar2", "pathglass", "Pathglass", Plain},
-    {"Toolbar2", "letterfold", "Letterfold", Plain},
-    {"Toolbar2", "quick_file", "Quick File", Check, Command::sameAs("mnuView_QuickFile")},
-    {"Toolbar2", "DocumentAssistant", "Document Assistant", Check, Command::sameAs("mnuView_DocumentAssistant")},
+    {"Toolbar2", "pathglass", "Pathglass", Plain, Command::sameAs("mnuTools_Pathglass")},
+    {"Toolbar2", "letterfold", "Letterfold", Plain, Command::sameAs("mnuTools_Letterfold")},
+    {"Toolbar2", "quick_file", "Quick File", Check | Pressed, Command::sameAs("mnuView_QuickFile")},
+    {"Toolbar2", "DocumentAssistant", "Document Assistant", Check | Pressed, Command::sameAs("mnuView_DocumentAssistant")},
     {"Toolbar3", "form_open", "Form method/action", Plain},
     {"Toolbar3", "form_text", "Textbox", Plain},
     {"Toolbar3", "form_textarea", "Textarea", Plain},
@@ -274,10 +291,10 @@ const QList<ToolbarButton> &toolbarButtons()
     {"Toolbar3", "form_reset", "Reset", Plain},
     {"Toolbar3", "form_button", "Button", Plain},
     {"Toolbar3", "form_submit", "Submit", Plain},
-    {"Toolbar4", "Source", "Source", Group},
-    {"Toolbar4", "Preview", "Preview", Group},
-    {"Toolbar4", "NoVDir", "Disable Virtual Directory Mappings", Group},
-    {"Toolbar4", "VDir", "Enable Virtual Directory Mappings", Group},
+    {"Toolbar4", "Source", "Source", Group | Pressed, Command::sameAs("mnuView_Source")},
+    {"Toolbar4", "Preview", "Preview", Group, Command::sameAs("mnuView_Preview")},
+    {"Toolbar4", "NoVDir", "Disable Virtual Directory Mappings", Group | Pressed, Toolbar4_NoVDir_Click},
+    {"Toolbar4", "VDir", "Enable Virtual Directory Mappings", Group, Toolbar4_VDir_Click},
     };
     return buttons;
 }

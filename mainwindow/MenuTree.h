@@ -92,6 +92,7 @@ enum : unsigned {
     Check = 1u << 0,     // stays pressed until clicked again
     Group = 1u << 1,     // one pressed button of its group
     DropDown = 1u << 2,  // a plain button with a list of items
+    Pressed = 1u << 3,   // a check or group button pressed at design
 };
 }
 

@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 #include "ToolbarIcons.h"
 #include "Ui.h"
+#include "WebSite.h"
 #include "WindowLook.h"
 
 #include <QAction>
@@ -41,8 +42,10 @@ QString aboutText()
 {
     return QStringLiteral("Pathglass\r\n\r\nWritten by Velmor.\r\n\r\n"
                           "E-mail: velmor@example.com\r\n"
-                          "Web: https://www.example.com/velmor/\r\n\r\n"
-                          "Pathglass is free: copy it and give it away as you like.");
+                          "Web: ")
+        + authorHomePage()
+        + QStringLiteral("\r\n\r\n"
+                         "Pathglass is free: copy it and give it away as you like.");
 }
 
 Form1::Form1(QWidget *parent)

@@ -40,6 +40,11 @@ bool appendLine(const QString &path, const QString &line)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
+QString errorLogPath()
+{
+    return programFolder() + QStringLiteral("/errorlog.txt");
+}
+
 void reportError(const ErrorReportStyle &style, const QString &number, const QString &description)
 {
     while (QApplication::overrideCursor())
@@ -50,7 +55,7 @@ void reportError(const ErrorReportStyle &style, const QString &number, const QSt
     if (style.writeLog) {
         // The box has told the user; a log that cannot be written is not
         // a second error.
-        appendLine(programFolder() + QStringLiteral("/errorlog.txt"), errorLogLine(number, description));
+        appendLine(errorLogPath(), errorLogLine(number, description));
     }
 }
 

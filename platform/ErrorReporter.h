@@ -18,6 +18,8 @@ void reportError(const ErrorReportStyle &style, const QString &number, const QSt
 
 // The box's text: heading, an empty line, the number and the description.
 QString errorBoxText(const QString &heading, const QString &number, const QString &description);
+// The program folder's errorlog.txt, which the editor and Pathglass append to.
+QString errorLogPath();
 // The log line: long date, number, description, one blank between each.
 QString errorLogLine(const QString &number, const QString &description);
 // Appends one line to a text file, in the file's own encoding and line

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -194,4 +196,44 @@ bool QtUi::shellOpen(const QString &target)
     if (url.scheme().size() <= 1 || QFileInfo(target).isAbsolute())
         url = QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// How long after its start an opener's failure still means that it found
+// no program. Without a desktop of its own, xdg-open waits for the browser
+// it started and ends with it: a browser closed later is no such failure.
+constexpr qint64 kOpenerVerdictMs = 10000;
+
+} // namespace
+
+bool QtUi::shellOpenWatched(const QString &target, const std::function<void()> &whenNoProgram)
+{
+    // xdg-open tells by its exit status when it found no program (3: no
+    // tool for it, 4: the action failed); QDesktopServices only tells that
+    // it could start it.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return shellOpen(target);
+    // No parent: an opener still running when the editor quits is left to
+    // run (a QProcess going away would kill it).
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, whenNoProgram, running](int code, QProcess::ExitStatus status) {
+                         if (status == QProcess::NormalExit && (code == 3 || code == 4)
+                             && running.elapsed() < kOpenerVerdictMs && whenNoProgram)
+                             whenNoProgram();
+                         process->deleteLater();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
 }

@@ -21,6 +21,7 @@ public:
     int execModal(QDialog *dialog) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool shellOpen(const QString &target) override;
+    bool shellOpenWatched(const QString &target, const std::function<void()> &whenNoProgram) override;
 };
 
 // Sets a message box up as msgBox shows it (icon, title, text, buttons), at

@@ -1,6 +1,7 @@
 #include "ScriptedUi.h"
 
 #include <QDialog>
+#include <QTimer>
 
 namespace {
 
@@ -107,6 +108,15 @@ bool ScriptedUi::shellOpen(const QString &target)
     opened << target;
     log << QStringLiteral("open ") + target;
     return take(openResults).value_or(true);
+}
+
+bool ScriptedUi::shellOpenWatched(const QString &target, const std::function<void()> &whenNoProgram)
+{
+    if (!shellOpen(target))
+        return false;
+    if (!take(openerFindsProgram).value_or(true) && whenNoProgram)
+        QTimer::singleShot(0, whenNoProgram);
+    return true;
 }
 
 void ScriptedUi::clearRecords()

@@ -28,6 +28,9 @@ public:
     std::deque<QString> folderAnswers;
     std::deque<bool> startResults;
     std::deque<bool> openResults;
+    // For each watched open that started: whether the opener then finds a
+    // program for it (yes when empty).
+    std::deque<bool> openerFindsProgram;
     // Drives a modal dialog while it is "shown" (click its buttons, fill
     // its boxes); without one the dialog is rejected.
     std::deque<std::function<void(QDialog *)>> modalDrivers;
@@ -60,6 +63,9 @@ public:
     int execModal(QDialog *dialog) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool shellOpen(const QString &target) override;
+    // Records like shellOpen; an opener that finds no program says so
+    // after the call has returned, as a real one does.
+    bool shellOpenWatched(const QString &target, const std::function<void()> &whenNoProgram) override;
 
     // Convenience for tests.
     void answerFiles(const QStringList &files, int filterIndex = 0)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -67,6 +68,10 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
     // Opens a file path or an address with its default program.
     virtual bool shellOpen(const QString &target) = 0;
+    // The same, and when the opener, once started, finds no program for the
+    // target, whenNoProgram runs later, on this thread. True when the
+    // opener started.
+    virtual bool shellOpenWatched(const QString &target, const std::function<void()> &whenNoProgram) = 0;
 };
 
 // The Ui in force; a QtUi unless a test installed another.

@@ -60,6 +60,7 @@ public:
     void checkSelText() override {}
     void popUpRClickMenu(const QPoint &) override {}
     void Edit_Action(int) override {}
+    void runMenuItem(const QString &) override {}
 
     QWidget m_window;
 

@@ -414,6 +414,64 @@ private slots:
         }
     }
 
+    // A second topic on one object: the window shows the page named last.
+    void twoTopicsOnOneObjectInTheWindow()
+    {
+        ScopedScriptedUi ui;
+        QWidget caller;
+        HtmlHelp help;
+        help.set_caller_hwnd(&caller);
+        help.set_help_file_name(m_helpDir + "/Tagloom HTML Help.chm");
+        help.help_topic("9.html");
+        HelpWindow *window = HelpWindow::instance();
+        QVERIFY(window);
+        QCOMPARE(window->currentPage(), m_helpDir + "/9.html");
+        help.help_topic("38.html");
+        QCOMPARE(HelpWindow::instance(), window);
+        QCOMPARE(window->currentPage(), m_helpDir + "/38.html");
+        QVERIFY(window->browser()->toPlainText().contains("Templates page."));
+        QCOMPARE(ui->messages.size(), 0);
+    }
+
+    // Every page the Help menu and the windows name is there, with its
+    // title and the shared style sheet.
+    void shippedTopicPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("home") << "index.html" << "Tagloom Help";
+        QTest::newRow("Letterfold") << "20.html" << "Letterfold";
+        QTest::newRow("Pathglass") << "26.html" << "Pathglass";
+        QTest::newRow("shortcut keys") << "33.html" << "Shortcut Keys";
+        QTest::newRow("Templates") << "38.html" << "Templates";
+        QTest::newRow("virtual directories") << "67.html" << "Virtual Directories";
+    }
+    void shippedTopicPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        QFile file(shippedHelpDir() + "/" + page);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+        const QString html = QString::fromUtf8(file.readAll());
+        QCOMPARE(helpPageTitle(html), title);
+        QVERIFY(html.contains("<LINK rel=\"stylesheet\" type=\"text/css\" href=\"help.css\">"));
+        QVERIFY(QFile::exists(shippedHelpDir() + "/help.css"));
+    }
+
+    // The shortcut-key page names every key that inserts HTML or runs a
+    // document command.
+    void shortcutPageNamesEveryKey()
+    {
+        QFile file(shippedHelpDir() + "/33.html");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QStringList keys = {"Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+Shift+Space"};
+        for (const char *letter : {"1", "6", "Q", "I", "A", "N", "K", "C", "P", "B", "D", "L", "W", "S"})
+            keys << QString("Ctrl+Shift+") + letter;
+        for (const QString &key : keys)
+            QVERIFY2(html.contains("<KBD>" + key + "</KBD>"), qPrintable(key));
+    }
+
     // The Templates dialog's page as the program folder holds it.
     void shippedTemplatesPageInTheWindow()
     {

@@ -70,6 +70,51 @@ TLForm *makeMisnamedProbe(QWidget *owner)
     return new ProbeForm(owner, "otherForm");
 }
 
+// A palette whose load cannot complete.
+class FailingPalette : public TLForm {
+public:
+    explicit FailingPalette(QWidget *owner) : TLForm(owner) { setObjectName("probePalette"); }
+
+protected:
+    void Form_Load() override { reportLoadError(); }
+};
+
+TLForm *makePalette(QWidget *owner)
+{
+    factoryCalls << "made";
+    return new ProbeForm(owner, "probePalette");
+}
+
+TLForm *makeFailingPalette(QWidget *owner)
+{
+    return new FailingPalette(owner);
+}
+
+const PaletteSwitch kProbePalette = {"probeItem", "Toolbar1.Probe", "probePalette", makePalette};
+
+// A View item and its toolbar button, each switching the palette when
+// chosen (which flips its own check first, as a chosen check item does).
+struct PaletteControls {
+    QAction item;
+    QAction button;
+    explicit PaletteControls(const PaletteSwitch &palette, QWidget *owner)
+    {
+        for (QAction *a : {&item, &button}) {
+            a->setCheckable(true);
+            QObject::connect(a, &QAction::triggered, a,
+                             [this, &palette, owner] { switchPalette(palette, &item, &button, owner); });
+        }
+    }
+    bool checks(bool open) const { return item.isChecked() == open && button.isChecked() == open; }
+};
+
+// Lets forms that were unloaded go.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestDialogCommands : public QObject {
@@ -159,6 +204,92 @@ private slots:
         QCOMPARE(factoryCalls, QStringList({"declined"}));
         QVERIFY(ui->log.isEmpty());
         QVERIFY(TLForm::loadedForms().isEmpty());
+    }
+
+    // The palettes are still to come: their items and buttons stay
+    // unconnected, without a check mark that would mean nothing.
+    void paletteRowsAsDesigned()
+    {
+        QStringList rows;
+        for (const PaletteSwitch &row : paletteSwitches())
+            rows << QStringList({row.item, row.button, row.form, row.factory ? "made" : ""}).join('|');
+        QCOMPARE(rows, QStringList({"mnuInsert_SpecialChars|Toolbar1.Special Chars|specialCharacterInsertion|",
+                                    "mnuInsert_Tags|Toolbar1.Tags|tags|"}));
+        MDIForm1 w;
+        const QStringList unconnected = w.unconnectedCommands();
+        for (const PaletteSwitch &row : paletteSwitches()) {
+            QCOMPARE(unconnected.contains(row.item), !row.factory);
+            QCOMPARE(unconnected.contains(row.button), !row.factory);
+            QCOMPARE(w.action(row.item)->isCheckable(), bool(row.factory));
+            QVERIFY(w.action(row.button)->isCheckable());
+        }
+        QCOMPARE(paletteSwitch("mnuInsert_Tags")->form, "tags");
+        QVERIFY(!paletteSwitch("mnuFile_Open"));
+    }
+
+    // The item and the button open and close the palette in turn, and
+    // both follow it, whichever was used and however the palette went.
+    void paletteSwitchesOnAndOff()
+    {
+        ScopedScriptedUi ui;
+        MinimalLink link;
+        link.window.show();
+        PaletteControls controls(kProbePalette, &link.window);
+
+        abortFormLoad = true;  // a load failure left over from elsewhere
+        controls.item.trigger();
+        QPointer<TLForm> palette = TLForm::loadedForm("probePalette");
+        QVERIFY(palette);
+        QVERIFY(palette->isVisible());
+        QVERIFY(!palette->isModal());
+        QCOMPARE(palette->parentWidget(), &link.window);
+        QVERIFY(controls.checks(true));
+        QVERIFY(!abortFormLoad);
+
+        controls.button.trigger();  // the button closes what the item opened
+        QVERIFY(!TLForm::loadedForm("probePalette"));
+        QVERIFY(controls.checks(false));
+        // Opened again before the closed one has gone: the old one's going
+        // leaves the new one's check alone.
+        controls.button.trigger();
+        QVERIFY(controls.checks(true));
+        settle();
+        QVERIFY(!palette);
+        palette = TLForm::loadedForm("probePalette");
+        QVERIFY(palette);
+        QVERIFY(controls.checks(true));
+
+        // Closed by its own window button: the check goes with it.
+        palette->close();
+        settle();
+        QVERIFY(!palette);
+        QVERIFY(controls.checks(false));
+        controls.item.trigger();
+        QVERIFY(controls.checks(true));
+        QCOMPARE(factoryCalls, QStringList({"made", "made", "made"}));
+        QVERIFY(ui->log.isEmpty());
+        TLForm::loadedForm("probePalette")->unloadForm();
+        settle();
+    }
+
+    void aPaletteThatCannotLoadLeavesNoCheck()
+    {
+        ScopedScriptedUi ui;
+        MinimalLink link;
+        const PaletteSwitch failing = {"probeItem", "Toolbar1.Probe", "probePalette", makeFailingPalette};
+        PaletteControls controls(failing, &link.window);
+        controls.item.trigger();
+        QCOMPARE(ui->log, QStringList({"beep", "msgbox Load error"}));
+        QVERIFY(!TLForm::loadedForm("probePalette"));
+        settle();
+        QVERIFY(controls.checks(false));
+        QVERIFY(!abortFormLoad);
+
+        const PaletteSwitch declining = {"probeItem", "Toolbar1.Probe", "probePalette", declineProbe};
+        PaletteControls declined(declining, &link.window);
+        declined.button.trigger();
+        QVERIFY(declined.checks(false));
+        QCOMPARE(factoryCalls, QStringList({"declined"}));
     }
 
     void aRowMustNameTheWindowItMakes()

@@ -386,15 +386,13 @@ mnuInsert_Link_name, mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, m
 mnuInsert_Link_http, mnuInsert_Link_mailto, mnuInsert_Link_ftp, mnuInsert_Link_news, mnuInsert_Link_gopher,
 mnuInsert_Link_newsrc, mnuInsert_Link_nntp, mnuInsert_Link_telnet, mnuInsert_Link_wais, mnuTools_ChangeLinks,
 mnuEdit_eFind, mnuTools_multi, mnuTools_ConvertSpec, mnuTools_Format, mnuInsert_Image, mnuInsert_Links,
-mnuInsert_Scripts, mnuTools_Letterfold, mnuTools_Pathglass, mnuFormat_QuickColor_color,
+mnuInsert_Scripts, mnuFormat_QuickColor_color,
 mnuFormat_QuickColor_fcolor, mnuFormat_QuickColor_coloreq, mnuFormat_QuickColor_bgcolor,
 mnuTools_FormatText_Center, mnuTools_FormatText_Right, mnuTools_FormatText_Comment, mnuTools_FormatText_Para,
 mnuTools_FormatText_Subscript, mnuTools_FormatText_Bold, mnuTools_FormatText_Italics,
 mnuTools_FormatText_Underline, mnuTools_FormatText_Case_Lower, mnuTools_FormatText_Case_Upper,
-mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuInsert_SpecialChars, mnuInsert_Tags, mnuView_Source,
-mnuView_Preview, mnuFile_Pref, mnuHelp_htmlhelp, mnuHelp_Letterfold, mnuHelp_Pathglass, mnuHelp_About,
-mnuHelp_sckeys, mnuHelp_Web_KWHome, mnuHelp_Web_Bug, mnuHelp_Web_TLHome, mnuHelp_ViewErrLog, mnuRClick_Center,
-mnuRClick_Right, mnuRClick_SendSP, mnuRClick_Preview_Default, mnuRClick_Preview_altb, mnu_RClick_QuickColor,
+mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuInsert_SpecialChars, mnuInsert_Tags, mnuFile_Pref,
+mnuHelp_About, mnuRClick_Center, mnuRClick_Right, mnuRClick_SendSP, mnu_RClick_QuickColor,
 mnuRClick_Comment, mnu_RClick_Para, mnuRClick_Format_Subscript, mnuRClick_Format_Bold,
 mnuRClick_Format_Italics, mnuRClick_Format_Underline, mnuRClick_TextCase_Lower, mnuRClick_TextCase_Upper,
 mnuRClick_Text_LfLet, mnuRClick_Text_UfLet, mnuRClick_Link_system, mnuRClick_Name, mnuRClick_Link_linkToName,
@@ -404,10 +402,9 @@ mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open, Toolbar1.Find, To
 Toolbar1.Links, Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Tags, Toolbar1.Special Chars,
 Toolbar1.Format, Toolbar1.Center, Toolbar1.Right, Toolbar1.Bold, Toolbar1.Italics,
 Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
-Toolbar2.calc, Toolbar2.exp, Toolbar2.pathglass, Toolbar2.letterfold, Toolbar3.form_open, Toolbar3.form_text,
+Toolbar2.calc, Toolbar2.exp, Toolbar3.form_open, Toolbar3.form_text,
 Toolbar3.form_textarea, Toolbar3.form_check, Toolbar3.form_radio, Toolbar3.form_select, Toolbar3.form_image,
-Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit,
-Toolbar4.Source, Toolbar4.Preview, Toolbar4.NoVDir, Toolbar4.VDir
+Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit
 )";
 
 QStringList unconnectedList()

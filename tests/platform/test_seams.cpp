@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -289,6 +290,48 @@ private slots:
         QCOMPARE(msgBox(MsgIcon::Question, MsgButtons::YesNoCancel, "t", "x"), MsgAnswer::Cancel);
         QVERIFY(ui->startProgram("/bin/true", {"a b", ";rm"}));
         QCOMPARE(ui->started.first().arguments, QStringList({"a b", ";rm"}));
+    }
+
+    // The desktop's opener (xdg-open) gets the target as one argument; when
+    // it ends by saying it found no program (3, 4), the caller hears of it.
+    void watchedOpenHearsTheOpenersVerdict_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("noProgram");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no tool for it") << 3 << true;
+        QTest::newRow("the action failed") << 4 << true;
+        QTest::newRow("the file is not there") << 2 << false;
+    }
+    void watchedOpenHearsTheOpenersVerdict()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, noProgram);
+        QTemporaryDir dir;
+        QFile opener(dir.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1/args'\nexit %2\n")
+                         .arg(dir.path())
+                         .arg(exitCode)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit() + ":" + oldPath);
+
+        QtUi qtUi;
+        int told = 0;
+        const QString target = dir.filePath("my page.html");
+        QVERIFY(qtUi.shellOpenWatched(target, [&] { ++told; }));
+        qputenv("PATH", oldPath);
+        auto argumentsSeen = [&] {
+            QFile args(dir.filePath("args"));
+            return args.open(QIODevice::ReadOnly) ? QString::fromUtf8(args.readAll()) : QString();
+        };
+        QTRY_COMPARE(argumentsSeen(), "1|" + target);
+        QTRY_COMPARE(told, noProgram ? 1 : 0);
+        QTest::qWait(100);
+        QCOMPARE(told, noProgram ? 1 : 0);
     }
 
     void programFolderFromEnvironment()

@@ -142,6 +142,7 @@ public:
         named(QStringLiteral("Edit_Action %1").arg(action));
         editActions << action;
     }
+    void runMenuItem(const QString &item) override { named(QStringLiteral("runMenuItem ") + item); }
 
     // ---- What a test reads and sets ----
     QWidget *picture2 = nullptr;

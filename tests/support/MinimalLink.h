@@ -47,4 +47,5 @@ public:
     void checkSelText() override {}
     void popUpRClickMenu(const QPoint &) override {}
     void Edit_Action(int) override {}
+    void runMenuItem(const QString &) override {}
 };
