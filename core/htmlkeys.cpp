@@ -178,6 +178,10 @@ void htmlkeys::setHookedRTB(QPlainTextEdit *box)
 
 bool htmlkeys::eventFilter(QObject *watched, QEvent *event)
 {
+    // Key events only: the box's own destruction sends events through here
+    // too, when it is no text box any more and must not be looked at as one.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
     if (m_disabled || !m_rtb || watched != m_rtb)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
@@ -188,8 +192,6 @@ bool htmlkeys::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
     bool handled = false;
     guard([&] { handled = keyDown(static_cast<QKeyEvent *>(event)); });
     // A key the handler acted on is not typed into the box as well, even
