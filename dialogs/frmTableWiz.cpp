@@ -12,6 +12,7 @@
 #include "SourceBox.h"
 #include "TableWizCellMenu.h"
 #include "Ui.h"
+#include "htmlkeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -132,6 +133,8 @@ frmTableWiz::frmTableWiz(QWidget *parent) : TLForm(parent)
     buildCellMenu();
     deactivateFrames();
 }
+
+frmTableWiz::~frmTableWiz() = default;
 
 QGroupBox *frmTableWiz::buildStructurePage()
 {
@@ -318,6 +321,9 @@ void frmTableWiz::buildCellMenu()
 
 void frmTableWiz::Form_Load()
 {
+    m_keys = std::make_unique<htmlkeys>();
+    m_keys->setFileSystem(false);
+    m_keys->setHookedRTB(txtCellText);
     cellsBuilt = false;
     setCurrentWindow(QLatin1String(TableWizardName));
     fillAlignments();
@@ -328,6 +334,7 @@ void frmTableWiz::Form_Load()
 void frmTableWiz::Form_Unload()
 {
     setCurrentWindow(QLatin1String(EditWindowName));
+    m_keys.reset();
 }
 
 void frmTableWiz::fillAlignments()

@@ -8,8 +8,10 @@
 #include "TableHtml.h"
 
 #include <QList>
+#include <memory>
 
 class QCheckBox;
+class htmlkeys;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -26,6 +28,7 @@ class frmTableWiz : public TLForm {
     Q_OBJECT
 public:
     explicit frmTableWiz(QWidget *parent = nullptr);
+    ~frmTableWiz() override;
 
     // The pages.
     QList<QGroupBox *> Frame2;
@@ -123,4 +126,6 @@ private:
     void storeNumber(QLineEdit *box, int largest, int &field);
 
     bool m_busy = false;
+    // The HTML shortcut keys of the cell box, while the wizard is loaded.
+    std::unique_ptr<htmlkeys> m_keys;
 };

@@ -8,6 +8,7 @@
 #include "HtmlHelp.h"
 #include "SourceBox.h"
 #include "Ui.h"
+#include "htmlkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,8 @@ textFormat::textFormat(QWidget *parent) : TLForm(parent)
     connect(cmdHelp, &QPushButton::clicked, this, [this] { guard([this] { cmdHelp_Click(); }); });
 }
 
+textFormat::~textFormat() = default;
+
 QList<QCheckBox *> textFormat::styleBoxes() const
 {
     return {chkBold, chkItalic, chkUnderline, chkBlink, chkSuperscript, chkSubscript, chkBig, chkSmall, chkStruck};
@@ -135,6 +138,9 @@ QList<QCheckBox *> textFormat::styleBoxes() const
 
 void textFormat::Form_Load()
 {
+    m_keys = std::make_unique<htmlkeys>();
+    m_keys->setFileSystem(false);
+    m_keys->setHookedRTB(rtbUserText);
     rtbUserText->setPlainText(selText(insertionTarget()));
     // As it first gets the focus when the dialog shows.
     selectAllText(rtbUserText);
@@ -142,6 +148,11 @@ void textFormat::Form_Load()
     optAlign[TextAlign::Left]->setChecked(true);
     fillFontCombo(cboFont, true);
     cboFont_Click();
+}
+
+void textFormat::Form_Unload()
+{
+    m_keys.reset();
 }
 
 void textFormat::fillComboBoxes()

@@ -6,8 +6,10 @@
 #include "TLForm.h"
 
 #include <QList>
+#include <memory>
 
 class QCheckBox;
+class htmlkeys;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -20,6 +22,7 @@ class textFormat : public TLForm {
     Q_OBJECT
 public:
     explicit textFormat(QWidget *parent = nullptr);
+    ~textFormat() override;
 
     QGroupBox *Frame1 = nullptr;
     SourceBox *rtbUserText = nullptr;
@@ -60,6 +63,7 @@ public slots:
 
 protected:
     void Form_Load() override;
+    void Form_Unload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,4 +71,7 @@ private:
     QList<QCheckBox *> styleBoxes() const;
     // Beeps and says that there is no text yet, under the title.
     void noTextYet(const QString &title);
+
+    // The HTML shortcut keys of the text box, while the dialog is loaded.
+    std::unique_ptr<htmlkeys> m_keys;
 };

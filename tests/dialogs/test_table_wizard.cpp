@@ -503,6 +503,21 @@ private slots:
         });
     }
 
+    void cellBoxHasTheHtmlKeys()
+    {
+        open();
+        withWizard([](frmTableWiz *wiz) {
+            setCounts(wiz, "1", "1");
+            click(wiz, Next);
+            click(wiz, Next);
+            wiz->txtCellText->setPlainText("word");
+            wiz->txtCellText->selectAll();
+            QTest::keyClick(wiz->txtCellText, Qt::Key_B, Qt::ControlModifier);
+            QCOMPARE(wiz->txtCellText->toPlainText(), QString("<B>word</B>"));
+            QCOMPARE(wiz->tableCells.at(0, 0).text, QString("<B>word</B>"));
+        });
+    }
+
     void keysMoveThroughTheCells()
     {
         open();

@@ -165,6 +165,18 @@ private slots:
         QCOMPARE(sourceText(text1), QString("newabc"));
     }
 
+    void textBoxHasTheHtmlKeys()
+    {
+        QPlainTextEdit *text1 = open("title");
+        withDialog([](textFormat *d) {
+            d->rtbUserText->selectAll();
+            QTest::keyClick(d->rtbUserText, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(d->rtbUserText->toPlainText(), QString("<H3>title</H3>"));
+            d->cmdInsert->click();
+        });
+        QCOMPARE(sourceText(text1), QString("<H3>title</H3>"));
+    }
+
     void closeInsertsNothing()
     {
         QPlainTextEdit *text1 = open("abc");
