@@ -6,7 +6,7 @@
 namespace {
 
 // One cell as a test gives it; the cells of a table are given row by row.
-struct CellSpec {
+struct GivenCell {
     int align;
     int valign;
     QString color;
@@ -15,12 +15,12 @@ struct CellSpec {
 
 } // namespace
 
-Q_DECLARE_METATYPE(CellSpec)
+Q_DECLARE_METATYPE(GivenCell)
 Q_DECLARE_METATYPE(TableProps)
 
 namespace {
 
-TableCells cellsOf(int rows, int cols, const QList<CellSpec> &given = {})
+TableCells cellsOf(int rows, int cols, const QList<GivenCell> &given = {})
 {
     TableCells cells(rows, cols);
     for (int i = 0; i < given.size(); ++i) {
@@ -47,14 +47,14 @@ private slots:
     void table_data()
     {
         QTest::addColumn<TableProps>("table");
-        QTest::addColumn<QList<CellSpec>>("cells");
+        QTest::addColumn<QList<GivenCell>>("cells");
         QTest::addColumn<QString>("html");
 
         TableProps twoByOne;
         twoByOne.rows = 2;
         twoByOne.cols = 1;
         twoByOne.border = 1;
-        QTest::newRow("2 by 1, border 1") << twoByOne << QList<CellSpec>()
+        QTest::newRow("2 by 1, border 1") << twoByOne << QList<GivenCell>()
             << lines({"<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>", "\t<TD></TD>", "</TR>", "<TR>",
                       "\t<TD></TD>", "</TR>", "</TABLE>"});
 
@@ -64,7 +64,7 @@ private slots:
         centred.center = -1;
         centred.cellSpacing = 2;
         centred.cellPadding = 3;
-        QTest::newRow("centred") << centred << QList<CellSpec>()
+        QTest::newRow("centred") << centred << QList<GivenCell>()
             << lines({"<CENTER><TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"3\">", "<TR>", "\t<TD></TD>", "</TR>",
                       "</TABLE>", "</CENTER>"});
 
@@ -72,18 +72,18 @@ private slots:
         percent.center = 0;
         percent.widthMode = WidthMode::Percent;
         percent.width = 80;
-        QTest::newRow("percent 80") << percent << QList<CellSpec>()
+        QTest::newRow("percent 80") << percent << QList<GivenCell>()
             << lines({"<TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"3\" WIDTH=\"80%\">", "<TR>", "\t<TD></TD>",
                       "</TR>", "</TABLE>"});
         TableProps pixels = percent;
         pixels.widthMode = WidthMode::Pixels;
         pixels.width = 640;
-        QTest::newRow("pixels 640") << pixels << QList<CellSpec>()
+        QTest::newRow("pixels 640") << pixels << QList<GivenCell>()
             << lines({"<TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"3\" WIDTH=\"640\">", "<TR>", "\t<TD></TD>",
                       "</TR>", "</TABLE>"});
         TableProps ignore = pixels;
         ignore.widthMode = WidthMode::None;
-        QTest::newRow("ignore with a number") << ignore << QList<CellSpec>()
+        QTest::newRow("ignore with a number") << ignore << QList<GivenCell>()
             << lines({"<TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"3\">", "<TR>", "\t<TD></TD>", "</TR>",
                       "</TABLE>"});
 
@@ -92,17 +92,17 @@ private slots:
         colored.cols = 1;
         colored.bgColor = "#00FF80";
         colored.border = 32767;
-        QTest::newRow("table colour") << colored << QList<CellSpec>()
+        QTest::newRow("table colour") << colored << QList<GivenCell>()
             << lines({"<TABLE BGCOLOR=\"#00FF80\" BORDER=\"32767\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>",
                       "\t<TD></TD>", "</TR>", "</TABLE>"});
         TableProps typedColor = colored;
         typedColor.bgColor = "  silver ";
-        QTest::newRow("typed table colour, blanks around") << typedColor << QList<CellSpec>()
+        QTest::newRow("typed table colour, blanks around") << typedColor << QList<GivenCell>()
             << lines({"<TABLE BGCOLOR=\"silver\" BORDER=\"32767\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>",
                       "\t<TD></TD>", "</TR>", "</TABLE>"});
         TableProps blankColor = colored;
         blankColor.bgColor = "       ";
-        QTest::newRow("blank table colour") << blankColor << QList<CellSpec>()
+        QTest::newRow("blank table colour") << blankColor << QList<GivenCell>()
             << lines({"<TABLE BORDER=\"32767\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>", "\t<TD></TD>", "</TR>",
                       "</TABLE>"});
 
@@ -110,7 +110,7 @@ private slots:
         TableProps grid;
         grid.rows = 3;
         grid.cols = 3;
-        const QList<CellSpec> aligned = {
+        const QList<GivenCell> aligned = {
             {1, 1, "", "a"}, {1, 2, "", "b"}, {1, 3, "", "c"}, {2, 1, "", "d"}, {2, 2, "", "e"},
             {2, 3, "", "f"}, {3, 1, "", "g"}, {3, 2, "", "h"}, {3, 3, "", "i"},
         };
@@ -132,7 +132,7 @@ private slots:
         TableProps row;
         row.rows = 1;
         row.cols = 4;
-        const QList<CellSpec> colors = {
+        const QList<GivenCell> colors = {
             {1, 2, "#000000", "black"}, {3, 3, "#FFFFFF", ""}, {1, 2, "       ", "none"}, {2, 2, "#12AB34 ", "x"},
         };
         QTest::newRow("cell colours, black included") << row << colors
@@ -143,7 +143,7 @@ private slots:
                       "\t<TD ALIGN=\"CENTER\" BGCOLOR=\"#12AB34\">x</TD>",
                       "</TR>", "</TABLE>"});
 
-        const QList<CellSpec> blanks = {
+        const QList<GivenCell> blanks = {
             {1, 2, "", "  lead"}, {1, 2, "", "trail   "}, {1, 2, "", "   "}, {1, 2, "", "\tin \t "},
         };
         QTest::newRow("leading and trailing blanks") << row << blanks
@@ -155,17 +155,17 @@ private slots:
         one.rows = 1;
         one.cols = 1;
         const QString long600 = QString("0123456789").repeated(60);
-        QTest::newRow("600 characters, whole") << one << QList<CellSpec>{{1, 2, "", long600}}
+        QTest::newRow("600 characters, whole") << one << QList<GivenCell>{{1, 2, "", long600}}
             << lines({"<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>",
                       "\t<TD>" + long600 + "</TD>", "</TR>", "</TABLE>"});
-        QTest::newRow("line breaks as CR LF") << one << QList<CellSpec>{{1, 2, "", "a\nb\r\nc\n"}}
+        QTest::newRow("line breaks as CR LF") << one << QList<GivenCell>{{1, 2, "", "a\nb\r\nc\n"}}
             << lines({"<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">", "<TR>",
                       "\t<TD>a\r\nb\r\nc\r\n</TD>", "</TR>", "</TABLE>"});
     }
     void table()
     {
         QFETCH(TableProps, table);
-        QFETCH(QList<CellSpec>, cells);
+        QFETCH(QList<GivenCell>, cells);
         QFETCH(QString, html);
         QCOMPARE(tableHtml(table, cellsOf(table.rows, table.cols, cells)), html);
     }

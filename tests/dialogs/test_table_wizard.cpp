@@ -569,7 +569,7 @@ private slots:
                                          "mnuTableWiz_tags|Tags|off"}));
             QCOMPARE(wiz->txtCellText->contextMenuPolicy(), Qt::CustomContextMenu);
         });
-        // Each item names the window its dialog has.
+        // Every item shows its dialog modally, a pending load failure cleared first.
         for (const CellMenuItem &item : tableWizCellMenu())
             QVERIFY(item.command.mode == ShowModal && item.command.clearsAbortFormLoad);
     }
