@@ -3,6 +3,8 @@
 #include "Common.h"
 #include "TLForm.h"
 #include "frmDateTime.h"
+#include "specialCharacterInsertion.h"
+#include "tags.h"
 #include "textFormat.h"
 
 namespace {
@@ -17,6 +19,16 @@ TLForm *quickTextForCell(QWidget *owner)
     return new textFormat(owner);
 }
 
+// A palette open beside the main window is closed (its View item and
+// button released) before the wizard shows its own copy: one instance.
+template <typename Palette>
+TLForm *paletteForCell(QWidget *owner)
+{
+    auto *palette = new Palette(owner);
+    TLForm::unloadFormByName(palette->objectName());
+    return palette;
+}
+
 } // namespace
 
 const QList<CellMenuItem> &tableWizCellMenu()
@@ -27,8 +39,8 @@ const QList<CellMenuItem> &tableWizCellMenu()
     {"Link Manager", {"mnuTableWiz_link", "linkman", nullptr, ShowModal, ClearsAbortFormLoad}},
     {"Quick Text Format", {"mnuTableWiz_quick", "textFormat", quickTextForCell, ShowModal, ClearsAbortFormLoad}},
     {"Script Manager", {"mnuTableWiz_script", "frmScripts", nullptr, ShowModal, ClearsAbortFormLoad}},
-    {"Special Characters", {"mnuTableWiz_special", "specialCharacterInsertion", nullptr, ShowModal, ClearsAbortFormLoad}},
-    {"Tags", {"mnuTableWiz_tags", "tags", nullptr, ShowModal, ClearsAbortFormLoad}},
+    {"Special Characters", {"mnuTableWiz_special", "specialCharacterInsertion", paletteForCell<specialCharacterInsertion>, ShowModal, ClearsAbortFormLoad}},
+    {"Tags", {"mnuTableWiz_tags", "tags", paletteForCell<tags>, ShowModal, ClearsAbortFormLoad}},
     };
     return items;
 }

@@ -565,8 +565,8 @@ private slots:
                                          "mnuTableWiz_link|Link Manager|off",
                                          "mnuTableWiz_quick|Quick Text Format|on",
                                          "mnuTableWiz_script|Script Manager|off",
-                                         "mnuTableWiz_special|Special Characters|off",
-                                         "mnuTableWiz_tags|Tags|off"}));
+                                         "mnuTableWiz_special|Special Characters|on",
+                                         "mnuTableWiz_tags|Tags|on"}));
             QCOMPARE(wiz->txtCellText->contextMenuPolicy(), Qt::CustomContextMenu);
         });
         // Every item shows its dialog modally, a pending load failure cleared first.
