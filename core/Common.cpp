@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "CDocument.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -65,8 +66,8 @@ void showForm(TLForm *form, int mode)
         form->setWindowModality(Qt::ApplicationModal);
         ui().execModal(form);
         if (currentWindow == QLatin1String("editWindow") && isDocOpen()) {
-            if (QPlainTextEdit *text1 = mainWindowLink()->activeSourceBox())
-                text1->setFocus();
+            if (CDocument *document = activeDocument(); document && document->SourceRTB())
+                document->SourceRTB()->setFocus();
         }
     } else {
         // Modeless, owned by the main window: it stays above it.
@@ -81,16 +82,22 @@ void showForm(TLForm *form, int mode)
     }
 }
 
-namespace {
+CDocument *activeDocument()
+{
+    MainWindowLink *link = mainWindowLink();
+    return link ? link->activeDocument() : nullptr;
+}
 
 QPlainTextEdit *activeText1()
 {
-    MainWindowLink *link = mainWindowLink();
-    QPlainTextEdit *box = link ? link->activeSourceBox() : nullptr;
+    CDocument *document = activeDocument();
+    QPlainTextEdit *box = document ? document->SourceRTB() : nullptr;
     if (!box)
         throw objectNotSet();
     return box;
 }
+
+namespace {
 
 template <typename Box>
 void replaceSelection(Box *box, const QString &text)

@@ -2,7 +2,7 @@
 #include "DialogCommands.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
-#include "MinimalLink.h"
+#include "StandInMainWindow.h"
 #include "ScriptedUi.h"
 #include "TLForm.h"
 
@@ -129,10 +129,10 @@ private slots:
         QFETCH(bool, clears);
         QFETCH(bool, shown);
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.show();
+        StandInMainWindow link;
+        link.show();
         abortFormLoad = true;
-        openDialog({"probeItem", "probeForm", makeProbe, mode, clears}, &link.window);
+        openDialog({"probeItem", "probeForm", makeProbe, mode, clears}, &link);
         QCOMPARE(factoryCalls, QStringList({"made"}));
         QVERIFY(!abortFormLoad);
         QPointer<TLForm> form = TLForm::loadedForm("probeForm");
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
-        QCOMPARE(form->parentWidget(), &link.window);
+        QCOMPARE(form->parentWidget(), &link);
         QVERIFY(ui->modalShown.isEmpty());
         form->unloadForm();
     }
@@ -153,8 +153,8 @@ private slots:
     void aFactoryMayDecline()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        openDialog({"probeItem", "probeForm", declineProbe, ShowModal, ClearsAbortFormLoad}, &link.window);
+        StandInMainWindow link;
+        openDialog({"probeItem", "probeForm", declineProbe, ShowModal, ClearsAbortFormLoad}, &link);
         QCOMPARE(factoryCalls, QStringList({"declined"}));
         QVERIFY(ui->log.isEmpty());
         QVERIFY(TLForm::loadedForms().isEmpty());
@@ -163,9 +163,9 @@ private slots:
     void aRowMustNameTheWindowItMakes()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
+        StandInMainWindow link;
         QTest::ignoreMessage(QtWarningMsg, "Command table: the dialog row of \"probeItem\" makes \"otherForm\"");
-        openDialog({"probeItem", "probeForm", makeMisnamedProbe, ShowModal, ClearsAbortFormLoad}, &link.window);
+        openDialog({"probeItem", "probeForm", makeMisnamedProbe, ShowModal, ClearsAbortFormLoad}, &link);
         QCOMPARE(ui->modalShown, QStringList({"otherForm"}));
     }
 };
