@@ -9,7 +9,7 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "Common.h"
-#include "FakeMainWindow.h"
+#include "StandInMainWindow.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 
@@ -100,17 +100,14 @@ Keystrokes typeCharacters(QPlainTextEdit *box, int count)
 DocumentRun documentOpenAndSave(const QString &path, const QString &savePath, bool measureKeys)
 {
     DocumentRun run;
-    FakeMainWindow mainWindow;
-    CDocumentManager manager;
-    manager.setTLMDIForm(&mainWindow);
-    objDocManager = &manager;
+    StandInMainWindow mainWindow;
     mainWindow.show();
     mainWindow.activateWindow();
     QCoreApplication::processEvents();
 
     QElapsedTimer timer;
     timer.start();
-    CDocument *doc = openTestDocument(mainWindow, manager, path);
+    CDocument *doc = mainWindow.open(path);
     QCoreApplication::processEvents();
     run.open = double(timer.nsecsElapsed()) / 1e6;
     if (!doc)
@@ -129,7 +126,6 @@ DocumentRun documentOpenAndSave(const QString &path, const QString &savePath, bo
         run.editedSave = double(timer.nsecsElapsed()) / 1e6;
     }
     delete doc;
-    objDocManager = nullptr;
     return run;
 }
 
@@ -180,15 +176,11 @@ int main(int argc, char **argv)
         }
     }
     const Keystrokes smallKeys = [&] {
-        FakeMainWindow mainWindow;
-        CDocumentManager manager;
-        manager.setTLMDIForm(&mainWindow);
-        objDocManager = &manager;
+        StandInMainWindow mainWindow;
         mainWindow.show();
-        CDocument *doc = openTestDocument(mainWindow, manager, small);
+        CDocument *doc = mainWindow.open(small);
         const Keystrokes times = typeCharacters(doc->SourceRTB(), 30);
         delete doc;
-        objDocManager = nullptr;
         return times;
     }();
 

@@ -12,7 +12,6 @@
 #include "RuntimeError.h"
 #include "TLForm.h"
 #include "Ui.h"
-#include "WindowPlacement.h"
 #include "editWindow.h"
 #include "htmlkeys.h"
 
@@ -28,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
@@ -199,8 +197,6 @@ CDocument::~CDocument()
         return;  // the window is closing by itself
     // Dropped while its window is still there (never opened, or torn down
     // with the program): leave quietly, without questions.
-    if (m_docTabStrip)
-        disconnect(m_docTabStrip, nullptr, this, nullptr);
     deregister();
     if (QMdiSubWindow *sub = mvarSourceForm->subWindow())
         delete sub;
@@ -238,24 +234,6 @@ CDocumentManager &CDocument::manager() const
     return *m_documentManager;
 }
 
-QTabBar *CDocument::DocTabStrip() const
-{
-    return m_docTabStrip;
-}
-
-void CDocument::setDocTabStrip(QTabBar *tabStrip)
-{
-    if (m_docTabStrip)
-        disconnect(m_docTabStrip, nullptr, this, nullptr);
-    m_docTabStrip = tabStrip;
-    if (m_docTabStrip) {
-        connect(m_docTabStrip, &QTabBar::currentChanged, this, &CDocument::mvarDocTabStrip_Click);
-        // A click on the tab that is already selected changes nothing on
-        // the strip, yet still means "back to this document".
-        connect(m_docTabStrip, &QTabBar::tabBarClicked, this, &CDocument::mvarDocTabStrip_TabClicked);
-    }
-}
-
 void CDocument::setUniqueDocID(int id)
 {
     m_uniqueDocID = id;
@@ -278,8 +256,7 @@ void CDocument::mvarSourceForm_Load()
     MainWindowLink *mainWindow = mainWindowLink();
     if (!mainWindow)
         throw objectNotSet();
-    if (QWidget *picture2 = mainWindow->tabStripHolder(); picture2 && picture2->isHidden())
-        picture2->show();
+    // The tab strip shows with the first tab the main window gives.
     m_isSaved = true;
     // Nothing lowers the counter, so no key is ever handed out twice.
     mdiForm().setFileCount(mainWindow->fileCount() + 1);
@@ -331,7 +308,6 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
     m_lineBreaks->reset(std::move(decoded.breaks));
     m_pristineBytes = std::move(*bytes);
 
-    addTab();
     manager().MyDocuments().Add(this, m_strUniqueID);
     m_registered = true;
 
@@ -344,40 +320,21 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
         m_isUntitled = false;
         setNamesFromPath(fileName);
     }
+    // Where an open document starts from; nobody has heard of another state.
     m_isSaved = true;
-    showWindow();
+    // The main window gives the document its tab and shows its window.
+    emit opened(this);
     return true;
 }
 
-void CDocument::addTab()
+void CDocument::setSaved(bool saved)
 {
-    if (!m_docTabStrip)
-        throw objectNotSet();
-    // Whoever listens to the strip hears of the new tab only once it
-    // carries its key (and the document its MyDocuments entry): see
-    // showWindow.
-    const QSignalBlocker blocker(m_docTabStrip);
-    const int index = m_docTabStrip->addTab(QString());
-    m_docTabStrip->setTabData(index, m_strUniqueID);
-    m_tabAdded = true;
-}
-
-void CDocument::showWindow()
-{
-    MainWindowLink *mainWindow = mainWindowLink();
-    if (!mainWindow || !mainWindow->mdiArea())
-        throw objectNotSet();
-    // A first tab became the selected one while the strip was silent.
-    if (m_docTabStrip->count() == 1 && m_docTabStrip->currentIndex() == tabIndex())
-        emit m_docTabStrip->currentChanged(m_docTabStrip->currentIndex());
-    QMdiSubWindow *sub = mvarSourceForm->placeIn(mainWindow->mdiArea());
-    sub->setWindowTitle(m_longFileName);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-                if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
-                    mvarSourceForm_Activate();
-            });
-    showNewChildWindow(sub);
+    if (m_isSaved == saved)
+        return;
+    m_isSaved = saved;
+    // Only an open document has a saved state to tell of.
+    if (m_registered)
+        emit savedStateChanged(this, saved);
 }
 
 void CDocument::setNamesFromPath(const QString &path)
@@ -387,13 +344,7 @@ void CDocument::setNamesFromPath(const QString &path)
     m_longFileName = path;
     m_urlForDocument = previewAddressFor(m_longFileName);
     m_shortFileName = afterLastSlash(m_longFileName);
-    if (const int index = tabIndex(); index >= 0)
-        m_docTabStrip->setTabText(index, m_shortFileName);
-    if (mvarSourceForm) {
-        mvarSourceForm->setWindowTitle(m_longFileName);
-        if (QMdiSubWindow *sub = mvarSourceForm->subWindow())
-            sub->setWindowTitle(m_longFileName);
-    }
+    emit nameChanged(this);
 }
 
 // The virtual-directory mappings decide the preview address of a path and
@@ -438,7 +389,7 @@ bool CDocument::SaveDoc(const QString &fileName)
             return false;
         m_format = written;
         setNamesFromPath(target);
-        m_isSaved = true;
+        setSaved(true);
         return true;
     } catch (const RuntimeError &e) {
         // The save the user cancelled ends the command that saves, as a
@@ -500,7 +451,8 @@ bool CDocument::closeWindow()
 
 void CDocument::mvarSourceForm_QueryUnload(bool &cancel)
 {
-    const QString shownName = m_isUntitled && tabIndex() >= 0 ? m_docTabStrip->tabText(tabIndex()) : m_longFileName;
+    // An untitled document goes by its tab's caption.
+    const QString shownName = m_isUntitled ? m_shortFileName : m_longFileName;
     if (m_isSaved)
         return;
     // The question is about this window: bring it forward first, so that
@@ -540,6 +492,7 @@ void CDocument::mvarSourceForm_QueryUnload(bool &cancel)
 
 void CDocument::mvarSourceForm_Unload()
 {
+    emit closing(this);
     const DocumentCollection &documents = manager().MyDocuments();
     if (documents.Count() == 1 && documents.Contains(m_strUniqueID) && documents.Item(m_strUniqueID) == this) {
         MainWindowLink &form = mdiForm();
@@ -559,9 +512,10 @@ void CDocument::mvarSourceForm_Unload()
 
 void CDocument::deregister()
 {
-    if (const int index = tabIndex(); index >= 0)
-        m_docTabStrip->removeTab(index);
-    m_tabAdded = false;
+    if (!m_closedReported) {
+        m_closedReported = true;
+        emit closed(this);
+    }
     if (m_registered) {
         m_registered = false;
         if (m_documentManager) {
@@ -641,60 +595,6 @@ void CDocument::SetDocFocus()
         mvarSourceRTB->setFocus();
 }
 
-// ---- Window events ----
-
-void CDocument::mvarSourceForm_Activate()
-{
-    if (!handlesEvents())
-        return;
-    guard([this] {
-        if (const int index = tabIndex(); index >= 0)
-            m_docTabStrip->setCurrentIndex(index);
-        SetDocFocus();
-    });
-}
-
-int CDocument::tabIndex() const
-{
-    if (!m_tabAdded || !m_docTabStrip)
-        return -1;
-    for (int i = 0; i < m_docTabStrip->count(); ++i)
-        if (m_docTabStrip->tabData(i).toString() == m_strUniqueID)
-            return i;
-    return -1;
-}
-
-void CDocument::mvarDocTabStrip_TabClicked(int index)
-{
-    if (!handlesEvents() || index < 0 || index != tabIndex())
-        return;
-    // The user asked for this window by its tab: all of it comes into
-    // view, wherever it was moved or however small it was made.
-    guard([this] {
-        if (QMdiSubWindow *sub = mvarSourceForm ? mvarSourceForm->subWindow() : nullptr)
-            showWholeChildWindow(sub);
-    });
-    if (index == m_docTabStrip->currentIndex())
-        mvarDocTabStrip_Click();
-}
-
-void CDocument::mvarDocTabStrip_Click()
-{
-    if (!handlesEvents())
-        return;
-    guard([this] {
-        const int index = tabIndex();
-        if (index < 0 || m_docTabStrip->currentIndex() != index)
-            return;
-        // Selecting the tab brings its window forward.
-        if (QMdiSubWindow *sub = mvarSourceForm ? mvarSourceForm->subWindow() : nullptr) {
-            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-                sub->mdiArea()->setActiveSubWindow(sub);
-        }
-        mvarSourceRTB->setFocus();
-    });
-}
-
 // ---- Source box events ----
 
 void CDocument::mvarSourceRTB_GotFocus()
@@ -711,7 +611,7 @@ void CDocument::mvarSourceRTB_Change()
     if (suppressChangeEvents || !handlesEvents())
         return;
     guard([this] {
-        m_isSaved = false;
+        setSaved(false);
         mdiForm().setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: No"));
         manager().UpdateChars(this);
     });

@@ -4,13 +4,17 @@
 // and untitled state and its view mode; open, save, save as and close.
 //
 // Lifetime: the main window's fileOpen creates a document, sets
-// DocumentManager, DocTabStrip, UniqueDocID, UntitledCount and
-// VDirManagerRef, then calls OpenDoc, which runs the window's load step once
-// and shows the window. From then on the document lives as long as its
-// window: when the window has unloaded (its close was not cancelled), the
-// document removes itself from MyDocuments and deletes itself (deleteLater).
-// Hold it elsewhere through a QPointer; never delete it while its window is
-// open.
+// DocumentManager, follows its signals, sets UniqueDocID, UntitledCount and
+// VDirManagerRef, then calls OpenDoc, which runs the window's load step
+// once and reports the document opened; the main window then gives it a
+// tab and a place for its window. From then on the document lives as long
+// as its window: when the window has unloaded (its close was not
+// cancelled), the document reports itself closed, removes itself from
+// MyDocuments and deletes itself (deleteLater). Hold it elsewhere through a
+// QPointer; never delete it while its window is open.
+//
+// The document reports what happens to it and leaves the main window's tab
+// strip and window captions to the main window.
 
 #include "EditorEnums.h"
 #include "TextCodec.h"
@@ -31,7 +35,6 @@ class QCloseEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPlainTextEdit;
-class QTabBar;
 class QUrl;
 class QWebEngineView;
 class editWindow;
@@ -85,8 +88,6 @@ public:
     // nullptr until the document first previews.
     QWebEngineView *PreviewWB() const;
 
-    void setDocTabStrip(QTabBar *tabStrip);
-    QTabBar *DocTabStrip() const;
     void setUniqueDocID(int id);
     int UniqueDocID() const { return m_uniqueDocID; }
     QString StrUniqueID() const { return m_strUniqueID; }
@@ -116,17 +117,29 @@ public:
     // How the file's bytes were read and are written back.
     const TextFormat &textFormat() const { return m_format; }
 
+signals:
+    // The file is open: the document is in MyDocuments under StrUniqueID,
+    // named and saved. Its window waits for a place in the document area.
+    void opened(CDocument *document);
+    // LongFileName and ShortFileName changed.
+    void nameChanged(CDocument *document);
+    // IsSaved changed, by an edit or a save.
+    void savedStateChanged(CDocument *document, bool isSaved);
+    // The window unloads: its close was not cancelled. From here on the
+    // document is nobody's active document.
+    void closing(CDocument *document);
+    // The window has unloaded (or goes without closing): the document's tab
+    // goes now; its MyDocuments entry goes right after.
+    void closed(CDocument *document);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
-    void mvarSourceForm_Activate();
     void mvarSourceRTB_GotFocus();
     void mvarSourceRTB_Change();
     void mvarSourceRTB_SelChange();
     void mvarSourceRTB_KeyUp();
-    void mvarDocTabStrip_Click();
-    void mvarDocTabStrip_TabClicked(int index);
 
 private:
     void mvarSourceForm_Load();
@@ -148,12 +161,11 @@ private:
     QString previewAddressFor(const QString &path) const;
     bool vdirsEnforced() const;
     QUrl navigationUrl(const QString &target) const;
-    int tabIndex() const;
-    void addTab();
-    void showWindow();
+    void setSaved(bool saved);
     // The save question and the unload; false when the close was cancelled.
     bool closeWindow();
-    // Leaves MyDocuments and the tab strip; failures are of no interest.
+    // Reports the document closed and leaves MyDocuments; failures are of
+    // no interest.
     void deregister();
     void windowDestroyed();
     // Takes the document's event filter off every object it watches.
@@ -164,7 +176,6 @@ private:
 
     QPointer<editWindow> mvarSourceForm;
     QPointer<QPlainTextEdit> mvarSourceRTB;
-    QPointer<QTabBar> m_docTabStrip;
     CDocumentManager *m_documentManager = nullptr;
     std::unique_ptr<htmlkeys> m_htmlKeys;
     std::unique_ptr<CRichTextBox> m_objTLRichTextBox;
@@ -193,6 +204,6 @@ private:
     std::optional<QByteArray> m_pristineBytes;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_tabAdded = false;
+    bool m_closedReported = false;
     bool m_registered = false;
 };

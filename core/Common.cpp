@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "CDocument.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -67,8 +68,8 @@ void showForm(TLForm *form, int mode)
         form->setWindowModality(Qt::ApplicationModal);
         ui().execModal(form);
         if (currentWindow == QLatin1String("editWindow") && isDocOpen()) {
-            if (QPlainTextEdit *text1 = mainWindowLink()->activeSourceBox())
-                text1->setFocus();
+            if (CDocument *document = activeDocument(); document && document->SourceRTB())
+                document->SourceRTB()->setFocus();
         }
     } else {
         // Modeless, owned by the main window: it stays above it.
@@ -83,10 +84,16 @@ void showForm(TLForm *form, int mode)
     }
 }
 
-QPlainTextEdit *activeText1()
+CDocument *activeDocument()
 {
     MainWindowLink *link = mainWindowLink();
-    QPlainTextEdit *box = link ? link->activeSourceBox() : nullptr;
+    return link ? link->activeDocument() : nullptr;
+}
+
+QPlainTextEdit *activeText1()
+{
+    CDocument *document = activeDocument();
+    QPlainTextEdit *box = document ? document->SourceRTB() : nullptr;
     if (!box)
         throw objectNotSet();
     return box;

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 class TLForm;
+class CDocument;
 class CDocumentManager;
 class CVirtualDirManager;
 
@@ -46,8 +47,10 @@ constexpr int ShowModeless = 2;
 void showForm(TLForm *form, int mode);
 
 // ---- Writing into the active document ----
-// The active document's source box Text1; an error (91) when no document
-// window is open.
+// The document the commands work on (the main window's active one), or
+// nullptr when none is open.
+CDocument *activeDocument();
+// Its source box Text1; throws "object not set" when no document is open.
 QPlainTextEdit *activeText1();
 // Wraps the selection of the active document's Text1 between open and close
 // text, or inserts both at the caret; without a close text, puts the open

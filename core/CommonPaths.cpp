@@ -1,12 +1,9 @@
 #include "CommonPaths.h"
 #include "CDocument.h"
-#include "CDocumentManager.h"
 #include "Common.h"
 #include "CommonText.h"
-#include "MainWindowLink.h"
 #include "SettingsStore.h"
 
-#include <QTabBar>
 #include <algorithm>
 
 namespace {
@@ -60,18 +57,6 @@ PathParts splitPath(const QString &path, PathKind kind)
     return result;
 }
 
-// The document under the selected tab, or nullptr.
-CDocument *selectedDocument()
-{
-    MainWindowLink *link = mainWindowLink();
-    QTabBar *tabs = link ? link->tabStrip() : nullptr;
-    if (!objDocManager || !tabs || tabs->currentIndex() < 0)
-        return nullptr;
-    const QString key = tabs->tabData(tabs->currentIndex()).toString();
-    const DocumentCollection &documents = objDocManager->MyDocuments();
-    return documents.Contains(key) ? documents.Item(key) : nullptr;
-}
-
 } // namespace
 
 QString makeRelativePath(const QString &documentPath, const QString &targetPath, const QString &slashSetting)
@@ -119,7 +104,7 @@ QString makeRelativePath(const QString &documentPath, const QString &targetPath)
 {
     // An untitled document has no folder of its own yet, even when a path
     // was chosen for it and the save failed.
-    if (const CDocument *current = selectedDocument(); current && current->IsUntitled())
+    if (const CDocument *current = activeDocument(); current && current->IsUntitled())
         return targetPath;
     return makeRelativePath(documentPath, targetPath,
                             SettingsStore::getSetting(QStringLiteral("User"), QStringLiteral("Slash"),

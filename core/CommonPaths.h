@@ -14,8 +14,8 @@
 // Computed from its arguments alone.
 QString makeRelativePath(const QString &documentPath, const QString &targetPath, const QString &slashSetting);
 
-// The same with the setting User/Slash as stored; an untitled current
-// document (the one under the selected tab) gives the target unchanged.
+// The same with the setting User/Slash as stored; an untitled active
+// document gives the target unchanged.
 QString makeRelativePath(const QString &documentPath, const QString &targetPath);
 
 // True when the setting User/relPath (default "True") is exactly "True".

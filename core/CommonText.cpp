@@ -1,5 +1,6 @@
 #include "CommonText.h"
 #include "LongOperation.h"
+#include "Common.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "Ui.h"
@@ -82,14 +83,11 @@ StripTagsResult stripTagsText(const QString &text, int start, int end,
 
 void stripTags(int &start, int &end)
 {
-    MainWindowLink *link = mainWindowLink();
     // Guarded: pending events run during the walk, and a close request
     // still reaches a disabled main window, so the document (or the main
     // window) may be gone when the walk ends.
-    QPointer<QPlainTextEdit> text1 = link ? link->activeSourceBox() : nullptr;
-    if (!text1)
-        throw objectNotSet();
-    QPointer<QWidget> mainWindow = link->widget();
+    QPointer<QPlainTextEdit> text1 = activeText1();
+    QPointer<QWidget> mainWindow = mainWindowLink()->widget();
     // A failure on the way leaves the main window disabled; the error
     // report enables it again.
     if (mainWindow)

@@ -1,7 +1,16 @@
 #pragma once
-// Moving between the main window's document windows.
+// The main window's document windows: moving between them, and keeping
+// their tabs, places and captions in step with what their documents report.
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class CDocument;
 class QMdiArea;
+class QMdiSubWindow;
+class QTabBar;
+class QWidget;
 
 // The main window's multiple-document area; throws the "object not set"
 // error when there is no main window.
@@ -9,3 +18,44 @@ QMdiArea *getMDIClient();
 // Activates the next (previous) document window of the main window.
 void nextWindow();
 void previousWindow();
+
+// Gives each document it follows a tab on the strip, keyed by its
+// StrUniqueID and captioned with its ShortFileName, and a window in the
+// area captioned with its LongFileName. The strip and the area follow each
+// other: selecting a tab brings its document's window forward and gives its
+// source box the focus; a window coming forward selects its tab.
+class DocumentWindows : public QObject {
+    Q_OBJECT
+public:
+    // The strip lies in its holder, which is shown with the first tab.
+    DocumentWindows(QTabBar *tabStrip, QWidget *tabStripHolder, QMdiArea *area, QObject *parent = nullptr);
+
+    // Follows what the document reports from now on (before it opens).
+    void follow(CDocument *document);
+    // The document whose window is the area's current one (it stays
+    // current while a dialog is in front), or nullptr.
+    CDocument *activeDocument() const;
+    // The open document shown in the window, or nullptr.
+    CDocument *documentOf(const QMdiSubWindow *window) const;
+
+private:
+    void document_Opened(CDocument *document);
+    void document_NameChanged(CDocument *document);
+    void document_Closing(CDocument *document);
+    void document_Closed(CDocument *document);
+    void documentWindow_Activate(CDocument *document);
+    void tabStrip_Click();
+    void tabStrip_TabClicked(int index);
+
+    int tabIndex(const QString &key) const;
+    // The open document under the tab, or nullptr.
+    CDocument *documentAt(int index) const;
+
+    QPointer<QTabBar> m_tabStrip;
+    QPointer<QWidget> m_tabStripHolder;
+    QPointer<QMdiArea> m_area;
+    // The documents followed that have not begun to close.
+    QList<QPointer<CDocument>> m_documents;
+    // The documents given a tab, by identity: one may be on its way out.
+    QList<const CDocument *> m_withTab;
+};

@@ -1,17 +1,17 @@
 #pragma once
-// What the document model and the shared procedures need of the main window.
-// The main window implements it; core/ never sees the main window's class,
-// so its tests run with a small stand-in of their own.
+// What the document model, the shared procedures and the dialogs need of
+// the main window: operations, not its widgets. The main window implements
+// it; nothing outside the main window sees the main window's class, so
+// core/ and the dialogs are tested with a stand-in of their own.
 
 #include "EditorEnums.h"
 
 #include <QString>
 
+class CDocument;
 class CommonDialog;
 class QMdiArea;
-class QPlainTextEdit;
 class QPoint;
-class QTabBar;
 class QWidget;
 
 class MainWindowLink {
@@ -23,15 +23,18 @@ public:
     virtual QWidget *widget() = 0;
     // The multiple-document client area the document windows live in.
     virtual QMdiArea *mdiArea() = 0;
-    // The source box Text1 of the active document window, or nullptr.
-    virtual QPlainTextEdit *activeSourceBox() = 0;
+
+    // The document every command works on: the one whose window is in
+    // front in the document area (its tab is the selected one), also while
+    // a dialog is in front. nullptr when no document is open.
+    virtual CDocument *activeDocument() = 0;
     // How many document windows are loaded.
     virtual int documentWindowCount() = 0;
+    // Opens the file as a new document (a new untitled one from a
+    // template); false, after any message, when no document was opened.
+    virtual bool openDocument(const QString &path, bool asTemplate) = 0;
 
-    // The document tabs (TabStrip1) and their holder (Picture2).
-    virtual QTabBar *tabStrip() = 0;
-    virtual QWidget *tabStripHolder() = 0;
-    // The main status bar's panels, 1 to 6 in their order (StatusPanel).
+    // The main status bar's panels, by StatusPanel name.
     virtual void setStatusPanel(int panel, const QString &text) = 0;
     virtual QString statusPanel(int panel) = 0;
     // The common-dialog control CommonD1.
@@ -40,10 +43,13 @@ public:
     virtual int fileCount() = 0;
     virtual void setFileCount(int count) = 0;
 
-    // Commands of the main window the document calls by name.
+    // Commands of the main window that documents and dialogs call by name.
     virtual void disableMenuItems() = 0;
+    virtual void enableMenuItems() = 0;
     virtual void unloadFixedForms() = 0;
     virtual void updateOpenFileCollection() = 0;
+    virtual void increaseUntitledCount() = 0;
+    virtual void mnuTools_CreateTemplate_Click() = 0;
     virtual void checkSelText() = 0;
     // Pops up the source box's menu mnuRClick at a screen position.
     virtual void popUpRClickMenu(const QPoint &globalPos) = 0;

@@ -1,3 +1,4 @@
+#include "CDocument.h"
 #include "htmlkeys.h"
 
 #include "Common.h"
@@ -143,8 +144,8 @@ void closeActiveDocumentWindowLater()
                 active->close();  // through the document's save question
             MainWindowLink *after = mainWindowLink();
             if (after && after->documentWindowCount() > 0)
-                if (QPlainTextEdit *box = after->activeSourceBox())
-                    box->setFocus();
+                if (CDocument *document = after->activeDocument(); document && document->SourceRTB())
+                    document->SourceRTB()->setFocus();
         });
     });
 }

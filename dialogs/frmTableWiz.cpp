@@ -447,10 +447,7 @@ void frmTableWiz::resetGrid()
 
 void frmTableWiz::finish()
 {
-    MainWindowLink *link = mainWindowLink();
-    QPointer<QPlainTextEdit> text1 = link ? link->activeSourceBox() : nullptr;
-    if (!text1)
-        throw objectNotSet();
+    QPointer<QPlainTextEdit> text1 = activeText1();
     QString html;
     {
         BusyWizard busy(this);

@@ -3,6 +3,7 @@
 // source and preview states and the items that follow the selection.
 
 #include "MDIForm1.h"
+#include "CDocument.h"
 #include "CommandState.h"
 #include "DialogCommands.h"
 #include "MenuTree.h"
@@ -564,13 +565,17 @@ void MDIForm1::fillWindowList()
         a->deleteLater();
     }
     m_windowList.clear();
-    const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
+    // Each document window by its document's full path.
+    QList<QPair<QMdiSubWindow *, QString>> windows;
+    for (QMdiSubWindow *w : MDIClient->subWindowList())
+        if (const CDocument *document = m_documentWindows->documentOf(w))
+            windows.append({w, document->LongFileName()});
     if (windows.isEmpty())
         return;
     m_windowList << windowMenu->addSeparator();
     for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow *w = windows.at(i);
-        QAction *a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+        QMdiSubWindow *w = windows.at(i).first;
+        QAction *a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(windows.at(i).second));
         a->setCheckable(true);
         a->setChecked(w == MDIClient->currentSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { MDIClient->setActiveSubWindow(w); });

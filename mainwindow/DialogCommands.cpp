@@ -39,11 +39,7 @@ TLForm *templatesForNewFile(QWidget *owner)
 // Edit > Insert Date and Time writes into the active document.
 TLForm *dateTimeForDocument(QWidget *owner)
 {
-    MainWindowLink *link = mainWindowLink();
-    QPlainTextEdit *text1 = link ? link->activeSourceBox() : nullptr;
-    if (!text1)
-        throw objectNotSet();
-    return frmDateTime::hookedTo(text1, owner);
+    return frmDateTime::hookedTo(activeText1(), owner);
 }
 
 } // namespace

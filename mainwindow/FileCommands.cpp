@@ -8,6 +8,7 @@
 #include "Common.h"
 #include "CommonFiles.h"
 #include "DocumentFilter.h"
+#include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "editWindow.h"
 #include "ProgramFolder.h"
@@ -38,13 +39,6 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-CDocument *MDIForm1::currentDocument()
-{
-    if (!objDocManager || TabStrip1->currentIndex() < 0)
-        return nullptr;
-    return objDocManager->MyDocuments().Item(TabStrip1->tabData(TabStrip1->currentIndex()).toString());
-}
-
 void MDIForm1::focusActiveSourceBox()
 {
     if (isDocOpen())
@@ -69,7 +63,7 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
     bool opened = false;
     try {
         document->setDocumentManager(objDocManager);
-        document->setDocTabStrip(TabStrip1);
+        m_documentWindows->follow(document);
         document->setUniqueDocID(m_fileCount);
         document->setUntitledCount(UntitledCount);
         document->setVDirManagerRef(objVDirManager);
@@ -119,9 +113,9 @@ void MDIForm1::fileSave(CDocument *theDoc)
     if (!theDoc)
         throw objectNotSet();
     if (theDoc->IsUntitled())
-        cmdSaveAs();
+        cmdSaveAs(theDoc);
     else
-        saveFile(currentDocument());
+        saveFile(theDoc);
 }
 
 void MDIForm1::saveFile(CDocument *theDoc)
@@ -165,12 +159,16 @@ void saveAsFailed()
 
 void MDIForm1::cmdSaveAs()
 {
+    cmdSaveAs(activeDocument());
+}
+
+void MDIForm1::cmdSaveAs(CDocument *theDoc)
+{
     try {
         const QString chosen = askSaveAsName();
-        CDocument *document = currentDocument();
-        if (!document)
+        if (!theDoc)
             throw objectNotSet();
-        fileSaveAs(document, chosen);
+        fileSaveAs(theDoc, chosen);
     } catch (const RuntimeError &e) {
         if (e.number() == ErrNo::CancelSelected)
             return;
@@ -228,7 +226,7 @@ void MDIForm1::mnuFile_CloseAll_Click()
 
 void MDIForm1::mnuFile_Save_Click()
 {
-    CDocument *document = currentDocument();
+    CDocument *document = activeDocument();
     if (!document)
         throw objectNotSet();
     fileSave(document);
@@ -387,9 +385,9 @@ void MDIForm1::getRegistered_OpenFiles()
 
 void MDIForm1::updateOpenFileCollection()
 {
-    QMdiSubWindow *sub = MDIClient->currentSubWindow();
-    if (!sub)
+    const CDocument *document = activeDocument();
+    if (!document)
         return;
-    addOpenFile(sub->windowTitle());
+    addOpenFile(document->LongFileName());
     recentFileMenu();
 }

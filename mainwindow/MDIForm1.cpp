@@ -1,8 +1,10 @@
 #include "MDIForm1.h"
 
+#include "CDocument.h"
 #include "CDocumentManager.h"
 #include "CVirtualDirManager.h"
 #include "Common.h"
+#include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
 #include "ProgramFolder.h"
@@ -85,6 +87,9 @@ MDIForm1::~MDIForm1()
     MDIClient->viewport()->removeEventFilter(this);
     MDIClient->disconnect(this);
     TabStrip1->disconnect(this);
+    // Nothing is kept in step any more.
+    delete m_documentWindows;
+    m_documentWindows = nullptr;
     // Document windows still open (a window destroyed without closing)
     // leave their manager before it goes.
     qDeleteAll(MDIClient->subWindowList());
@@ -157,6 +162,7 @@ void MDIForm1::buildLayout()
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { showInsertIndicator(); });
     qApp->installEventFilter(this);
     setCentralWidget(MDIClient);
+    m_documentWindows = new DocumentWindows(TabStrip1, Picture2, MDIClient, this);
 
     // Left edge: the quick-file pane, and to its right the view-mode bar.
     CoolBar1 = new QDockWidget(QStringLiteral("Quick File"), this);
@@ -403,21 +409,20 @@ void MDIForm1::unloadFixedForms()
         TLForm::unloadFormByName(QString::fromLatin1(name));
 }
 
+CDocument *MDIForm1::activeDocument()
+{
+    return m_documentWindows ? m_documentWindows->activeDocument() : nullptr;
+}
+
 QPlainTextEdit *MDIForm1::activeSourceBox()
 {
-    // The current document window stays current while a dialog is in front.
-    QMdiSubWindow *sub = MDIClient->currentSubWindow();
-    return sub ? sub->findChild<QPlainTextEdit *>(QStringLiteral("Text1")) : nullptr;
+    CDocument *document = activeDocument();
+    return document ? document->SourceRTB() : nullptr;
 }
 
 int MDIForm1::documentWindowCount()
 {
     return int(MDIClient->subWindowList().size());
-}
-
-QWidget *MDIForm1::tabStripHolder()
-{
-    return Picture2;
 }
 
 void MDIForm1::setStatusPanel(int panel, const QString &text)

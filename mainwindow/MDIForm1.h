@@ -15,12 +15,14 @@
 #include <memory>
 
 class CDocument;
+class DocumentWindows;
 class QComboBox;
 class QDockWidget;
 class QLabel;
 class QLockFile;
 class QMdiArea;
 class QMenu;
+class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
 
@@ -75,15 +77,17 @@ public:
     void saveFile(CDocument *theDoc);
     void fileSaveAs(CDocument *theDoc, const QString &theFileName);
     void cmdSaveAs();
-    void increaseUntitledCount();
+    void increaseUntitledCount() override;
     // The recent files: oldest first, at most five.
     void addOpenFile(const QString &openFileName);
     void recentFileMenu();
     void registerOpenFiles();
     void getRegistered_OpenFiles();
     QStringList openFiles() const { return openFileCollection; }
-    // The document of the selected tab, or nullptr.
-    CDocument *currentDocument();
+    // The document the file commands work on: the active one.
+    CDocument *currentDocument() { return activeDocument(); }
+    // The active document's source box Text1, or nullptr.
+    QPlainTextEdit *activeSourceBox();
 
     // ---- View modes and preview of the selected document ----
     // 1 source, 2 preview (after the save question); the commands follow
@@ -99,7 +103,7 @@ public:
 
     // Command states: no-document, its end, source (1) and preview (2),
     // each one column of the command-state table.
-    void enableMenuItems();
+    void enableMenuItems() override;
     void ControlFunctionForMode(int iMode);
     CommandState commandState() const { return m_commandState; }
     void disableRClickItems();
@@ -130,10 +134,9 @@ public:
     // MainWindowLink
     QWidget *widget() override { return this; }
     QMdiArea *mdiArea() override { return MDIClient; }
-    QPlainTextEdit *activeSourceBox() override;
+    CDocument *activeDocument() override;
     int documentWindowCount() override;
-    QTabBar *tabStrip() override { return TabStrip1; }
-    QWidget *tabStripHolder() override;
+    bool openDocument(const QString &path, bool asTemplate) override { return fileOpen(path, asTemplate); }
     void setStatusPanel(int panel, const QString &text) override;
     QString statusPanel(int panel) override;
     CommonDialog &commonDialog() override { return CommonD1; }
@@ -162,7 +165,7 @@ public slots:
     void mnuFile_SaveAll_Click();
     void mnuFile_Exit_Click();
     void mnuFile_RecentFiles_Click(int index);
-    void mnuTools_CreateTemplate_Click();
+    void mnuTools_CreateTemplate_Click() override;
     void mnuEdit_Copy_Click();
     void mnuEdit_Cut_Click();
     void mnuEdit_Paste_Click();
@@ -221,9 +224,14 @@ private:
     // Every preview needs a titled document whose text is saved: asks to
     // save when it is not. True when the preview may go on.
     bool saveBeforePreview(CDocument *document);
+    // The Save As dialog for the document, then fileSaveAs.
+    void cmdSaveAs(CDocument *theDoc);
     void focusActiveSourceBox();
 
     QStringList openFileCollection;
+    // Keeps the tab strip and the document windows in step with the
+    // documents.
+    DocumentWindows *m_documentWindows = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QAction *m_undeclaredAction = nullptr;

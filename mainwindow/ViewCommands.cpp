@@ -45,7 +45,7 @@ bool MDIForm1::saveBeforePreview(CDocument *document)
         != MsgAnswer::Yes)
         return false;
     if (document->IsUntitled()) {
-        cmdSaveAs();
+        cmdSaveAs(document);
         // Still untitled: the dialog was cancelled or the save failed.
         return !document->IsUntitled();
     }

@@ -5,7 +5,6 @@
 #include "CommonFiles.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
-#include "MDIForm1.h"
 #include "MainWindowLink.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
@@ -25,12 +24,12 @@ namespace {
 
 const QString kDefaultTemplate = QStringLiteral("Default Template");
 
-MDIForm1 *mainForm()
+MainWindowLink &mainForm()
 {
-    auto *form = dynamic_cast<MDIForm1 *>(mainWindowLink());
-    if (!form)
+    MainWindowLink *link = mainWindowLink();
+    if (!link)
         throw objectNotSet();
-    return form;
+    return *link;
 }
 
 } // namespace
@@ -134,10 +133,10 @@ void templateHolder::cmdOpen_Click()
     if (name.isEmpty())
         return;
     const QString path = templateFolder() + name + QStringLiteral(".tpl");
-    MDIForm1 *form = mainForm();
-    if (form->fileOpen(path, true)) {
-        form->enableMenuItems();
-        form->increaseUntitledCount();
+    MainWindowLink &form = mainForm();
+    if (form.openDocument(path, true)) {
+        form.enableMenuItems();
+        form.increaseUntitledCount();
         unloadForm();
     } else {
         fileOpenError(path);
@@ -150,10 +149,10 @@ void templateHolder::cmdEdit_Click()
     if (name.isEmpty())
         return;
     const QString path = templateFolder() + name + QStringLiteral(".tpl");
-    MDIForm1 *form = mainForm();
-    if (form->fileOpen(path, false)) {
-        form->updateOpenFileCollection();
-        form->enableMenuItems();
+    MainWindowLink &form = mainForm();
+    if (form.openDocument(path, false)) {
+        form.updateOpenFileCollection();
+        form.enableMenuItems();
         unloadForm();
     } else {
         fileOpenError(path);
@@ -271,13 +270,10 @@ void templateHolder::addTpl(const QString &newTPLName)
                    + QStringLiteral(" modify the template name slightly to allow")
                    + QStringLiteral(" the addition of the new template to occur."),
                QStringLiteral("Template file already exists."));
-        mainForm()->mnuTools_CreateTemplate_Click();
+        mainForm().mnuTools_CreateTemplate_Click();
         return;
     }
-    MainWindowLink *link = mainWindowLink();
-    QPlainTextEdit *text1 = link ? link->activeSourceBox() : nullptr;
-    if (!text1)
-        throw objectNotSet();
+    QPlainTextEdit *text1 = activeText1();
     TextFormat format;  // UTF-8 with CR LF, as every new file
     if (!saveWholeFile(path, encodeText(sourceText(text1) + QLatin1Char('\n'), format)))
         throw RuntimeError(75, QStringLiteral("Path/File access error"));

@@ -1,9 +1,13 @@
 #include "Common.h"
-#include "MinimalLink.h"
+#include "RuntimeError.h"
 #include "ScriptedUi.h"
+#include "StandInMainWindow.h"
 #include "TLForm.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -103,12 +107,12 @@ private slots:
         QFETCH(int, caret);
         QFETCH(bool, focused);
 
-        MinimalLink link;
-        link.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&link.window));
+        StandInMainWindow link;
+        link.show();
+        QVERIFY(QTest::qWaitForWindowActive(&link));
+        QPlainTextEdit *text1 = link.openText("a.html", text)->SourceRTB();
         currentWindow = "editWindow";
-        link.text1->setPlainText(text);
-        select(link.text1, selStart, selLength);
+        select(text1, selStart, selLength);
         link.other->setFocus();
         QTRY_VERIFY(link.other->hasFocus());
 
@@ -117,8 +121,8 @@ private slots:
         else
             ::insertTag(open);
 
-        QCOMPARE(link.text1->toPlainText(), result);
-        const QTextCursor c = link.text1->textCursor();
+        QCOMPARE(text1->toPlainText(), result);
+        const QTextCursor c = text1->textCursor();
         QCOMPARE(c.position(), caret);
         if (newLength < 0) {
             QVERIFY(!c.hasSelection());
@@ -126,28 +130,27 @@ private slots:
             QCOMPARE(c.selectionStart(), newStart);
             QCOMPARE(c.selectionEnd() - c.selectionStart(), newLength);
         }
-        QCOMPARE(link.text1->hasFocus(), focused);
+        QCOMPARE(text1->hasFocus(), focused);
     }
 
     void wrapInsideAnotherWindowKeepsFocus()
     {
-        MinimalLink link;
-        link.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&link.window));
+        StandInMainWindow link;
+        link.show();
+        QVERIFY(QTest::qWaitForWindowActive(&link));
+        QPlainTextEdit *text1 = link.openText("a.html", "cell")->SourceRTB();
         currentWindow = "frmTableWiz";
-        link.text1->setPlainText("cell");
-        select(link.text1, 0, 4);
+        select(text1, 0, 4);
         link.other->setFocus();
         QTRY_VERIFY(link.other->hasFocus());
         ::insertTag("<B>", QString("</B>"));
-        QCOMPARE(link.text1->toPlainText(), QString("<B>cell</B>"));
+        QCOMPARE(text1->toPlainText(), QString("<B>cell</B>"));
         QVERIFY(link.other->hasFocus());
     }
 
     void insertTagWithoutDocumentIsARuntimeError()
     {
-        MinimalLink link;
-        link.documents = 0;
+        StandInMainWindow link;
         try {
             ::insertTag("<B>", QString("</B>"));
             QFAIL("no error");
@@ -191,23 +194,23 @@ private slots:
     void docsOpen()
     {
         QVERIFY(!isDocOpen());
-        MinimalLink link;
-        link.documents = 0;
+        StandInMainWindow link;
         QVERIFY(!isDocOpen());
         QVERIFY(!multipleDocsOpen());
-        link.documents = 1;
+        QVERIFY(link.openText("1.html", "1"));
         QVERIFY(isDocOpen());
         QVERIFY(!multipleDocsOpen());
-        link.documents = 2;
+        QVERIFY(link.openText("2.html", "2"));
         QVERIFY(multipleDocsOpen());
     }
 
     void showFormModalThenFocusReturns()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&link.window));
+        StandInMainWindow link;
+        link.show();
+        QVERIFY(QTest::qWaitForWindowActive(&link));
+        QPlainTextEdit *text1 = link.openText("a.html", "text")->SourceRTB();
         currentWindow = "editWindow";
         link.other->setFocus();
         QStringList steps;
@@ -220,17 +223,16 @@ private slots:
         showForm(form, ShowModal);
         QCOMPARE(steps, QStringList({"load", "shown", "unload"}));
         QVERIFY(!abortFormLoad);
-        QTRY_VERIFY(link.text1->hasFocus());
+        QTRY_VERIFY(text1->hasFocus());
         QTRY_VERIFY(form.isNull());
     }
 
     void showFormModalWithoutDocumentLeavesFocus()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.documents = 0;
-        link.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&link.window));
+        StandInMainWindow link;
+        link.show();
+        QVERIFY(QTest::qWaitForWindowActive(&link));
         currentWindow = "editWindow";
         link.other->setFocus();
         QTRY_VERIFY(link.other->hasFocus());
@@ -250,7 +252,7 @@ private slots:
     {
         QFETCH(int, mode);
         ScopedScriptedUi ui;
-        MinimalLink link;
+        StandInMainWindow link;
         QStringList steps;
         QPointer<ProbeForm> form = new ProbeForm(true, &steps);
         showForm(form, mode);
@@ -266,8 +268,8 @@ private slots:
     void showFormModelessIsOwnedByMainWindow()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.show();
+        StandInMainWindow link;
+        link.show();
         QStringList steps;
         QPointer<ProbeForm> form = new ProbeForm(false, &steps);
         abortFormLoad = false;
@@ -275,7 +277,7 @@ private slots:
         QVERIFY(!abortFormLoad);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
-        QCOMPARE(form->parentWidget(), &link.window);
+        QCOMPARE(form->parentWidget(), &link);
         QCOMPARE(TLForm::loadedForm("probeForm"), form.data());
         TLForm::unloadFormByName("probeForm");
         QCOMPARE(steps, QStringList({"load", "unload"}));
@@ -345,8 +347,9 @@ private slots:
         QFETCH(bool, wizardLoaded);
         QFETCH(int, documents);
         QFETCH(QString, target);
-        MinimalLink link;
-        link.documents = documents;
+        StandInMainWindow link;
+        if (documents > 0)
+            QVERIFY(link.openText("page.html", QString()));
         QPointer<WizardProbe> wizard = new WizardProbe;
         if (wizardLoaded)
             wizard->loadForm();
@@ -354,7 +357,7 @@ private slots:
         try {
             QPlainTextEdit *box = ::insertionTarget();
             QCOMPARE(box->objectName(), target);
-            QCOMPARE(box->window(), target == "Text1" ? &link.window : static_cast<QWidget *>(wizard.data()));
+            QCOMPARE(box->window(), target == "Text1" ? static_cast<QWidget *>(&link) : static_cast<QWidget *>(wizard.data()));
         } catch (const RuntimeError &e) {
             QCOMPARE(e.number(), 91);
             QVERIFY(target.isEmpty());

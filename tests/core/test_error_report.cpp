@@ -1,5 +1,5 @@
 #include "ErrorReport.h"
-#include "MinimalLink.h"
+#include "StandInMainWindow.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "ScriptedUi.h"
@@ -45,8 +45,8 @@ private slots:
     void reportShowsBoxThenLogs()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.setEnabled(false);
+        StandInMainWindow link;
+        link.setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(!loggedBeforeBox);
 
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(link.window.isEnabled());
+        QVERIFY(link.isEnabled());
         QCOMPARE(ui->log, QStringList({"beep", "msgbox Application Error"}));
         const MessageRequest &box = ui->lastMessage();
         QCOMPARE(box.icon, MsgIcon::Critical);

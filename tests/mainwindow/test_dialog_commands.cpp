@@ -2,7 +2,7 @@
 #include "DialogCommands.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
-#include "MinimalLink.h"
+#include "StandInMainWindow.h"
 #include "ScriptedUi.h"
 #include "TLForm.h"
 
@@ -175,10 +175,10 @@ private slots:
         QFETCH(bool, clears);
         QFETCH(bool, shown);
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.show();
+        StandInMainWindow link;
+        link.show();
         abortFormLoad = true;
-        openDialog({"probeItem", "probeForm", makeProbe, mode, clears}, &link.window);
+        openDialog({"probeItem", "probeForm", makeProbe, mode, clears}, &link);
         QCOMPARE(factoryCalls, QStringList({"made"}));
         QVERIFY(!abortFormLoad);
         QPointer<TLForm> form = TLForm::loadedForm("probeForm");
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
-        QCOMPARE(form->parentWidget(), &link.window);
+        QCOMPARE(form->parentWidget(), &link);
         QVERIFY(ui->modalShown.isEmpty());
         form->unloadForm();
     }
@@ -199,8 +199,8 @@ private slots:
     void aFactoryMayDecline()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        openDialog({"probeItem", "probeForm", declineProbe, ShowModal, ClearsAbortFormLoad}, &link.window);
+        StandInMainWindow link;
+        openDialog({"probeItem", "probeForm", declineProbe, ShowModal, ClearsAbortFormLoad}, &link);
         QCOMPARE(factoryCalls, QStringList({"declined"}));
         QVERIFY(ui->log.isEmpty());
         QVERIFY(TLForm::loadedForms().isEmpty());
@@ -232,9 +232,9 @@ private slots:
     void paletteSwitchesOnAndOff()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
-        link.window.show();
-        PaletteControls controls(kProbePalette, &link.window);
+        StandInMainWindow link;
+        link.show();
+        PaletteControls controls(kProbePalette, &link);
 
         abortFormLoad = true;  // a load failure left over from elsewhere
         controls.item.trigger();
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(palette);
         QVERIFY(palette->isVisible());
         QVERIFY(!palette->isModal());
-        QCOMPARE(palette->parentWidget(), &link.window);
+        QCOMPARE(palette->parentWidget(), &link);
         QVERIFY(controls.checks(true));
         QVERIFY(!abortFormLoad);
 
@@ -275,9 +275,9 @@ private slots:
     void aPaletteThatCannotLoadLeavesNoCheck()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
+        StandInMainWindow link;
         const PaletteSwitch failing = {"probeItem", "Toolbar1.Probe", "probePalette", makeFailingPalette};
-        PaletteControls controls(failing, &link.window);
+        PaletteControls controls(failing, &link);
         controls.item.trigger();
         QCOMPARE(ui->log, QStringList({"beep", "msgbox Load error"}));
         QVERIFY(!TLForm::loadedForm("probePalette"));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(!abortFormLoad);
 
         const PaletteSwitch declining = {"probeItem", "Toolbar1.Probe", "probePalette", declineProbe};
-        PaletteControls declined(declining, &link.window);
+        PaletteControls declined(declining, &link);
         declined.button.trigger();
         QVERIFY(declined.checks(false));
         QCOMPARE(factoryCalls, QStringList({"declined"}));
@@ -295,9 +295,9 @@ private slots:
     void aRowMustNameTheWindowItMakes()
     {
         ScopedScriptedUi ui;
-        MinimalLink link;
+        StandInMainWindow link;
         QTest::ignoreMessage(QtWarningMsg, "Command table: the dialog row of \"probeItem\" makes \"otherForm\"");
-        openDialog({"probeItem", "probeForm", makeMisnamedProbe, ShowModal, ClearsAbortFormLoad}, &link.window);
+        openDialog({"probeItem", "probeForm", makeMisnamedProbe, ShowModal, ClearsAbortFormLoad}, &link);
         QCOMPARE(ui->modalShown, QStringList({"otherForm"}));
     }
 };

@@ -1,13 +1,14 @@
 #include "CDocument.h"
 #include "CDocumentManager.h"
-#include "HelpWindow.h"
 #include "Common.h"
+#include "CommonPaths.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "TLForm.h"
+#include "editWindow.h"
 #include "templateHolder.h"
 
 #include <QAction>
@@ -24,33 +25,6 @@
 #include <QtTest>
 #include <ctime>
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-QStringList tabTexts(const QTabBar *tabs)
-{
-    QStringList texts;
-    for (int i = 0; i < tabs->count(); ++i)
-        texts << tabs->tabText(i);
-    return texts;
-}
-
-} // namespace
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -486,75 +460,6 @@ private slots:
         QCOMPARE(QDir(templates()).entryList(QDir::Files).size(), 3);
     }
 
-    void templatesDialog()
-    {
-        start();
-        // Edit opens the template file itself, titled, and it joins the recent files.
-        withTemplatesDialog([](templateHolder *t) {
-            QCOMPARE(t->lbxTemplates->count(), 2);
-            QCOMPARE(t->lbxTemplates->currentRow(), 0);
-            t->cmdEdit->click();
-        });
-        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"Blank.tpl"}));
-        QCOMPARE(w->openFiles(), QStringList({templates() + "Blank.tpl"}));
-        QCOMPARE(w->UntitledCount, qint16(1));
-
-        withTemplatesDialog([this](templateHolder *t) {
-            QListWidgetItem *blank = t->lbxTemplates->item(0);
-            QListWidgetItem *def = t->lbxTemplates->item(1);
-            auto rename = [&](QListWidgetItem *item, const QString &to) {
-                t->lbxTemplates->setCurrentItem(item);
-                item->setText(to);
-            };
-            rename(blank, "a.b");
-            QCOMPARE(blank->text(), QString("Blank"));
-            QCOMPARE(ui().lastMessage().text, QString("A template name cannot contain a period(.)."));
-            rename(blank, "a:b");
-            QCOMPARE(blank->text(), QString("Blank"));
-            QCOMPARE(ui().lastMessage().title, QString("Illegal filename"));
-            rename(blank, "Default Template");  // onto an existing template: refused
-            QCOMPARE(blank->text(), QString("Blank"));
-            QCOMPARE(ui().lastMessage().title, QString("Application Error"));
-            QCOMPARE(readBytes(templates() + "Default Template.tpl"), QByteArray("<HTML>\r\n</HTML>\r\n"));
-            rename(def, "Other");  // start-up needs it
-            QCOMPARE(def->text(), QString("Default Template"));
-            QVERIFY(QFile::exists(templates() + "Default Template.tpl"));
-            rename(blank, "");
-            QCOMPARE(blank->text(), QString("Blank"));
-            rename(blank, "Plain");
-            QCOMPARE(blank->text(), QString("Plain"));
-            QVERIFY(QFile::exists(templates() + "Plain.tpl"));
-            QVERIFY(!QFile::exists(templates() + "Blank.tpl"));
-
-            // Delete: the default template is refused; No keeps; Yes deletes.
-            ui().clearRecords();
-            t->lbxTemplates->setCurrentItem(def);
-            t->cmdDelete->click();
-            QCOMPARE(ui().log, QStringList({"beep", "msgbox Template deletion error"}));
-            QCOMPARE(ui().lastMessage().text, QString("You can not delete the default template.\r\nYou can open and "
-                                                      "modify the default template with the editor."));
-            QString asked;
-            setHelpViewerHook([&](QWidget *, const QString &page) { asked = page; });
-            t->cmdHelp->click();
-            setHelpViewerHook(nullptr);
-            QCOMPARE(asked, programFolder() + "/HTML Help/Tagloom HTML Help.chm::/38.html");
-
-            t->lbxTemplates->setCurrentItem(blank);
-            ui().msgAnswers.push_back(MsgAnswer::No);
-            t->cmdDelete->click();
-            QCOMPARE(ui().lastMessage().text, QString("Delete [Plain.tpl] template?"));
-            QCOMPARE(ui().lastMessage().buttons, MsgButtons::YesNo);
-            QCOMPARE(ui().lastMessage().defaultButton, 2);
-            QVERIFY(QFile::exists(templates() + "Plain.tpl"));
-            ui().msgAnswers.push_back(MsgAnswer::Yes);
-            t->cmdDelete->click();
-            QVERIFY(!QFile::exists(templates() + "Plain.tpl"));
-            QCOMPARE(t->lbxTemplates->count(), 1);
-            t->cmdClose->click();
-        });
-        QVERIFY(!TLForm::loadedForm("templateHolder"));
-    }
-
     void closeAllKeepsACancelledOne()
     {
         start();
@@ -666,6 +571,90 @@ private slots:
             QCOMPARE(readBytes(path("b.html")), QByteArray("Bb"));
             QVERIFY(b->IsSaved());
         }
+    }
+
+    // One active document: the selected tab, the window in front, the file
+    // commands' document, the shared procedures' Text1 and the relative
+    // paths all name the same one, also while the editor is not the active
+    // window.
+    void oneActiveDocument()
+    {
+        start({"newFile=True"});
+        CDocument *untitled = w->activeDocument();
+        QVERIFY(untitled);
+        writeBytes(path("web/page.html"), "p");
+        QVERIFY(w->fileOpen(path("web/page.html"), false));
+        CDocument *page = w->activeDocument();
+        QVERIFY(page && page != untitled);
+        const auto agree = [this](CDocument *expected) {
+            QCOMPARE(w->activeDocument(), expected);
+            QCOMPARE(w->currentDocument(), expected);
+            QCOMPARE(w->activeSourceBox(), expected->SourceRTB());
+            QCOMPARE(activeText1(), expected->SourceRTB());
+            QCOMPARE(objDocManager->MyDocuments().Item(w->TabStrip1->tabData(w->TabStrip1->currentIndex()).toString()),
+                     expected);
+            QCOMPARE(w->MDIClient->currentSubWindow(), expected->SourceForm()->subWindow());
+        };
+        agree(page);
+        QCOMPARE(makeRelativePath(page->LongFileName(), path("web/img/a.gif")), QString("img/a.gif"));
+
+        w->TabStrip1->setCurrentIndex(0);  // the untitled one, by its tab
+        agree(untitled);
+        QCOMPARE(makeRelativePath(page->LongFileName(), path("web/img/a.gif")), path("web/img/a.gif"));
+
+        w->MDIClient->setActiveSubWindow(page->SourceForm()->subWindow());  // by its window
+        agree(page);
+
+        // Another top-level window in front: the document stays the active one.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        agree(page);
+    }
+
+    // fileSave saves the document it is given, whichever is in front.
+    void fileSaveUsesItsDocument()
+    {
+        start({"newFile=True"});
+        CDocument *untitled = w->activeDocument();
+        untitled->SourceRTB()->setPlainText("untitled text");
+        writeBytes(path("a.html"), "a");
+        writeBytes(path("b.html"), "b");
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        CDocument *a = w->activeDocument();
+        QVERIFY(w->fileOpen(path("b.html"), false));
+        CDocument *b = w->activeDocument();
+        a->SourceRTB()->setPlainText("A");
+        b->SourceRTB()->setPlainText("B");
+        QCOMPARE(w->activeDocument(), b);
+
+        w->fileSave(a);
+        QCOMPARE(readBytes(path("a.html")), QByteArray("A"));
+        QCOMPARE(readBytes(path("b.html")), QByteArray("b"));
+        QVERIFY(a->IsSaved());
+        QVERIFY(!b->IsSaved());
+
+        // An untitled document gets its own Save As, not the one in front.
+        ui().answerFiles({path("named.html")});
+        w->fileSave(untitled);
+        QCOMPARE(readBytes(path("named.html")), QByteArray("untitled text"));
+        QCOMPARE(untitled->LongFileName(), path("named.html"));
+        QVERIFY(!untitled->IsUntitled());
+        QCOMPARE(b->LongFileName(), path("b.html"));
+        QCOMPARE(readBytes(path("b.html")), QByteArray("b"));
+    }
+
+    // The recent files take the document's path, not its window's caption.
+    void recentFilesTakeTheDocumentsPath()
+    {
+        start();
+        writeBytes(path("a.html"), "a");
+        QVERIFY(w->fileOpen(path("a.html"), false));
+        w->MDIClient->currentSubWindow()->setWindowTitle("a caption");
+        w->updateOpenFileCollection();
+        QCOMPARE(w->openFiles(), QStringList({path("a.html")}));
+        QCOMPARE(recentCaptions(), QStringList({path("a.html")}));
     }
 };
 

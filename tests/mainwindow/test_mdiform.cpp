@@ -1,3 +1,4 @@
+#include "CDocument.h"
 #include "Common.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
@@ -5,6 +6,7 @@
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "TLForm.h"
+#include "editWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -236,14 +238,18 @@ private slots:
         w.mnuNoChild->hide();
 
         // Inside a document window: no frame pop-up.
-        auto *doc = new QPlainTextEdit;
-        doc->setObjectName("Text1");
-        QMdiSubWindow *sub = w.MDIClient->addSubWindow(doc);
+        QFile page(m_dir.filePath("frame.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<P>frame</P>");
+        page.close();
+        QVERIFY(w.fileOpen(page.fileName(), false));
+        QMdiSubWindow *sub = w.MDIClient->currentSubWindow();
+        QVERIFY(sub);
+        sub->showNormal();
         sub->setGeometry(0, 0, 300, 200);
-        sub->show();
         QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(100, 100));
         QVERIFY(!w.mnuNoChild->isVisible());
-        QCOMPARE(w.activeSourceBox(), doc);
+        QCOMPARE(w.activeDocument()->SourceForm()->subWindow(), sub);
         QCOMPARE(w.documentWindowCount(), 1);
         QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(400, 300));
         QTRY_VERIFY(w.mnuNoChild->isVisible());

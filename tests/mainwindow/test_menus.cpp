@@ -273,17 +273,22 @@ struct Window {
         if (!w.MDIForm_Load())
             qFatal("load failed");
     }
+    // Opens a file holding the text, as File > Open does; its path is
+    // docN.html in the window's own folder, N counting from 1.
     QPlainTextEdit *openDocument(const QString &text = "hello world")
     {
-        auto *box = new QPlainTextEdit;
-        box->setObjectName("Text1");
-        box->setPlainText(text);
-        QMdiSubWindow *sub = w.MDIClient->addSubWindow(box);
-        sub->setWindowTitle("/tmp/doc.html");
-        sub->show();
-        w.MDIClient->setActiveSubWindow(sub);
-        return box;
+        QFile page(path(++opened));
+        if (!page.open(QIODevice::WriteOnly) || page.write(text.toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(page.fileName()));
+        page.close();
+        if (!w.fileOpen(page.fileName(), false))
+            qFatal("cannot open %s", qPrintable(page.fileName()));
+        return w.activeSourceBox();
     }
+    QString path(int n) const { return files.filePath(QStringLiteral("doc%1.html").arg(n)); }
+
+    QTemporaryDir files;
+    int opened = 0;
 };
 
 // The command-state table as it must be: the elements of a row, then what
@@ -918,14 +923,17 @@ private slots:
         QStringList texts;
         for (QAction *a : windowMenu->actions())
             texts << a->text();
-        QCOMPARE(texts.mid(texts.size() - 2), QStringList({"&1 /tmp/doc.html", "&2 /tmp/doc.html"}));
+        QCOMPARE(texts.mid(texts.size() - 2), QStringList({"&1 " + t.path(1), "&2 " + t.path(2)}));
         windowMenu->actions().last()->trigger();
         QCOMPARE(t.w.MDIClient->activeSubWindow(), t.w.MDIClient->subWindowList().last());
+        // Each window goes by its document's path, whatever its caption says.
+        t.w.MDIClient->subWindowList().first()->setWindowTitle("caption");
         emit windowMenu->aboutToShow();  // rebuilt, not appended twice
-        int listed = 0;
+        texts.clear();
         for (QAction *a : windowMenu->actions())
-            listed += a->text().startsWith('&') && a->text().contains("/tmp/doc.html");
-        QCOMPARE(listed, 2);
+            if (a->text().startsWith('&'))
+                texts << a->text();
+        QCOMPARE(texts.mid(texts.size() - 2), QStringList({"&1 " + t.path(1), "&2 " + t.path(2)}));
     }
 };
 

@@ -29,12 +29,6 @@ enum class Situation { Saved, UntitledYesCancelled, UntitledYesSavedAs, UnsavedY
 
 const char kQuestionText[] = "File must be saved before a preview can be executed.\r\nSave file now?";
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // A program file that a browser entry can name; never run by the tests.
 QString makeProgram(const QString &path, bool executable = true)
 {

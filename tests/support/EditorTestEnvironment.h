@@ -8,8 +8,13 @@
 #include "ProgramFolder.h"
 #include "SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+#include <QTabBar>
 #include <QTest>
 
 inline void useTestFolders(const QString &runtimeFolder, const QString &programFolder)
@@ -35,4 +40,30 @@ inline void useTestSettings(const QString &settingsFile, bool knownUser = true)
 inline void failOnCommandTableErrors()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Command table: ")));
+}
+
+// The whole file, or "<missing>" when it cannot be read.
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Writes the file, making its folder first.
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+// The captions of the tabs, left to right.
+inline QStringList tabTexts(const QTabBar *tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
 }

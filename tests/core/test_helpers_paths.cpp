@@ -1,7 +1,7 @@
 #include "CommonPaths.h"
 #include "Common.h"
-#include "FakeMainWindow.h"
 #include "HelperTestFolder.h"
+#include "StandInMainWindow.h"
 #include "ScriptedUi.h"
 
 class TestHelpersPaths : public QObject {
@@ -86,7 +86,7 @@ private slots:
 
     void makeRelativePathFollowsTheSelectedDocument()
     {
-        // The document under the selected tab decides: when it is untitled,
+        // The document under the selected tab (the active one) decides: when it is untitled,
         // the target stays whole whatever document path the caller passes.
         ScopedScriptedUi scripted;
         resetProgramWideValues();
@@ -98,12 +98,12 @@ private slots:
         writeFile(path("program/Templates/Default Template.tpl"), "<HTML></HTML>");
         const QString target = path("web/img/a.gif");
         {
-            FakeMainWindow mainWindow;
+            StandInMainWindow mainWindow;
             manager.setTLMDIForm(&mainWindow);
             mainWindow.show();
-            CDocument *titled = openTestDocument(mainWindow, manager, path("web/page.html"));
+            CDocument *titled = mainWindow.open(path("web/page.html"));
             QVERIFY(titled);
-            CDocument *untitled = openTestDocument(mainWindow, manager, path("program/Templates/Default Template.tpl"), true);
+            CDocument *untitled = mainWindow.open(path("program/Templates/Default Template.tpl"), true);
             QVERIFY(untitled);
             QVERIFY(untitled->IsUntitled());
             const auto select = [&mainWindow](CDocument *document) {

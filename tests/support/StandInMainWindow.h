@@ -1,28 +1,35 @@
 #pragma once
-// A stand-in main window for tests of core/: a real document area, tab strip
-// and tab-strip holder, the six status panels, the common dialog and the
-// document counter, and a record of every command the document model calls
-// by name. Constructing one makes it the main window in force.
+// The one stand-in main window for tests of core/ and of the windows that
+// reach the main window through its link: a real document area, tab strip
+// and tab-strip holder kept in step with the documents as the main window
+// keeps them, the six status panels, the common dialog, the document
+// counter, a line box that can take the focus from a document, and a record
+// of every command called by name. Constructing one makes it the main
+// window in force; it brings a document manager of its own when none is in
+// force.
 
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "Common.h"
 #include "CommonDialog.h"
+#include "DocumentWindows.h"
 #include "MainWindowLink.h"
 #include "TLForm.h"
 
+#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPoint>
-#include <QPointer>
 #include <QStringList>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
 #include <QWidget>
+#include <memory>
 
 // A tab strip that tells when a tab goes.
 class LoggingTabBar : public QTabBar {
@@ -39,9 +46,9 @@ protected:
     }
 };
 
-class FakeMainWindow : public QWidget, public MainWindowLink {
+class StandInMainWindow : public QWidget, public MainWindowLink {
 public:
-    FakeMainWindow()
+    StandInMainWindow()
     {
         setObjectName(QStringLiteral("MDIForm1"));
         auto *layout = new QVBoxLayout(this);
@@ -58,6 +65,9 @@ public:
         layout->addWidget(picture2);
         area = new QMdiArea(this);
         layout->addWidget(area, 1);
+        other = new QLineEdit(this);
+        other->setObjectName(QStringLiteral("other"));
+        layout->addWidget(other);
         auto *statusRow = new QHBoxLayout;
         const QStringList designTexts = {QStringLiteral("File Saved:"), QStringLiteral("CAPS"), QStringLiteral("INS"),
                                          QStringLiteral("NUM"), QStringLiteral("Line:"), QStringLiteral("Character:")};
@@ -67,12 +77,18 @@ public:
             statusRow->addWidget(panel);
         }
         layout->addLayout(statusRow);
+        documentWindows = new DocumentWindows(tabStrip1, picture2, area, this);
         commonD1.owner = this;
         resize(900, 700);
+        if (!objDocManager) {
+            ownManager = std::make_unique<CDocumentManager>();
+            ownManager->setTLMDIForm(this);
+            objDocManager = ownManager.get();
+        }
         setMainWindowLink(this);
     }
 
-    ~FakeMainWindow() override
+    ~StandInMainWindow() override
     {
         // The document windows go first, while the link still answers.
         const auto subWindows = area->subWindowList();
@@ -80,30 +96,51 @@ public:
             delete sub;
         if (mainWindowLink() == this)
             setMainWindowLink(nullptr);
+        if (ownManager && objDocManager == ownManager.get())
+            objDocManager = nullptr;
         // The strip outlives the log it writes to.
         static_cast<LoggingTabBar *>(tabStrip1)->steps = nullptr;
+    }
+
+    // What the main window's fileOpen does with a document, in its order:
+    // the manager, the windows following it, the numbers, then OpenDoc;
+    // after a failed open the document is closed and nullptr comes back.
+    CDocument *open(const QString &path, bool asTemplate = false)
+    {
+        auto *document = new CDocument;
+        document->setDocumentManager(objDocManager);
+        documentWindows->follow(document);
+        document->setUniqueDocID(count);
+        document->setUntitledCount(untitledCount);
+        document->setVDirManagerRef(objVDirManager);
+        if (!document->OpenDoc(path, asTemplate)) {
+            document->CloseDoc();
+            return nullptr;
+        }
+        setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
+        return document;
+    }
+
+    // Writes the text into a file of the stand-in's own folder and opens it.
+    CDocument *openText(const QString &name, const QString &text)
+    {
+        QFile file(files.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.close();
+        return open(file.fileName());
     }
 
     // ---- MainWindowLink ----
     QWidget *widget() override { return this; }
     QMdiArea *mdiArea() override { return area; }
-    QPlainTextEdit *activeSourceBox() override
+    CDocument *activeDocument() override { return documentWindows->activeDocument(); }
+    int documentWindowCount() override { return int(area->subWindowList().size()); }
+    bool openDocument(const QString &path, bool asTemplate) override
     {
-        QMdiSubWindow *sub = area->currentSubWindow();
-        if (!sub || !sub->widget() || sub->widget()->objectName() != QLatin1String("editWindow"))
-            return nullptr;
-        return sub->widget()->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        named(QStringLiteral("openDocument %1").arg(asTemplate ? QStringLiteral("template") : QStringLiteral("file")));
+        return open(path, asTemplate) != nullptr;
     }
-    int documentWindowCount() override
-    {
-        int count = 0;
-        for (QMdiSubWindow *sub : area->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == QLatin1String("editWindow"))
-                ++count;
-        return count;
-    }
-    QTabBar *tabStrip() override { return tabStrip1; }
-    QWidget *tabStripHolder() override { return picture2; }
     void setStatusPanel(int panel, const QString &text) override
     {
         steps << QStringLiteral("panel %1: [%2]").arg(panel).arg(text);
@@ -119,6 +156,7 @@ public:
     void setFileCount(int value) override { count = value; }
 
     void disableMenuItems() override { named(QStringLiteral("disableMenuItems")); }
+    void enableMenuItems() override { named(QStringLiteral("enableMenuItems")); }
     void unloadFixedForms() override
     {
         named(QStringLiteral("unloadFixedForms"));
@@ -128,9 +166,15 @@ public:
     void updateOpenFileCollection() override
     {
         named(QStringLiteral("updateOpenFileCollection"));
-        QMdiSubWindow *sub = area->currentSubWindow();
-        recentCaptions << (sub && sub->widget() ? sub->widget()->windowTitle() : QString());
+        const CDocument *document = activeDocument();
+        recentCaptions << (document ? document->LongFileName() : QString());
     }
+    void increaseUntitledCount() override
+    {
+        named(QStringLiteral("increaseUntitledCount"));
+        ++untitledCount;
+    }
+    void mnuTools_CreateTemplate_Click() override { named(QStringLiteral("mnuTools_CreateTemplate_Click")); }
     void checkSelText() override { named(QStringLiteral("checkSelText")); }
     void popUpRClickMenu(const QPoint &globalPos) override
     {
@@ -148,7 +192,9 @@ public:
     QWidget *picture2 = nullptr;
     QTabBar *tabStrip1 = nullptr;
     QMdiArea *area = nullptr;
+    QLineEdit *other = nullptr;
     QList<QLabel *> panels;
+    DocumentWindows *documentWindows = nullptr;
     CommonDialog commonD1;
     int count = 0;
     int untitledCount = 1;
@@ -159,8 +205,10 @@ public:
     QStringList steps;
     QList<int> editActions;
     QList<QPoint> popUpPositions;
-    // The active document window's caption at each updateOpenFileCollection.
+    // The active document's LongFileName at each updateOpenFileCollection.
     QStringList recentCaptions;
+    // The files openText writes.
+    QTemporaryDir files;
 
 private:
     void named(const QString &call)
@@ -168,24 +216,6 @@ private:
         calls << call;
         steps << call;
     }
-};
 
-// What the main window's fileOpen does with a document, in its order:
-// the properties, then OpenDoc; after a failed open the document is closed
-// and nullptr comes back.
-inline CDocument *openTestDocument(FakeMainWindow &mainWindow, CDocumentManager &manager, const QString &path,
-                                   bool asTemplate = false)
-{
-    auto *document = new CDocument;
-    document->setDocumentManager(&manager);
-    document->setDocTabStrip(mainWindow.tabStrip1);
-    document->setUniqueDocID(mainWindow.count);
-    document->setUntitledCount(mainWindow.untitledCount);
-    document->setVDirManagerRef(objVDirManager);
-    if (!document->OpenDoc(path, asTemplate)) {
-        document->CloseDoc();
-        return nullptr;
-    }
-    mainWindow.setStatusPanel(1, QStringLiteral("File Saved: Yes"));
-    return document;
-}
+    std::unique_ptr<CDocumentManager> ownManager;
+};

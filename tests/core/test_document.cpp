@@ -444,7 +444,7 @@ private slots:
         QCOMPARE(::mkfifo(nativeName(f.dir().filePath("fifo")).constData(), 0600), 0);
         QPointer<CDocument> doc = new CDocument;
         doc->setDocumentManager(f.manager.get());
-        doc->setDocTabStrip(f.mainWindow->tabStrip1);
+        f.mainWindow->documentWindows->follow(doc);
         doc->setUniqueDocID(f.mainWindow->count);
         QVERIFY(!doc->OpenDoc(QDir(f.dir().path()).filePath(name), false));
         doc->CloseDoc();
@@ -462,7 +462,7 @@ private slots:
     void openFailure_afterLoading_data()
     {
         QTest::addColumn<bool>("takenKey");
-        QTest::newRow("no tab strip") << false;
+        QTest::newRow("no place for its window") << false;
         QTest::newRow("key in use") << true;
     }
     void openFailure_afterLoading()
@@ -472,10 +472,13 @@ private slots:
         QVERIFY(first);
         QPointer<CDocument> doc = new CDocument;
         doc->setDocumentManager(f.manager.get());
+        // Windows kept in step with a strip but with no area to put them in.
+        DocumentWindows nowhere(f.mainWindow->tabStrip1, f.mainWindow->picture2, nullptr);
         if (takenKey) {
-            doc->setDocTabStrip(f.mainWindow->tabStrip1);
+            f.mainWindow->documentWindows->follow(doc);
             doc->setUniqueDocID(0);
         } else {
+            nowhere.follow(doc);
             doc->setUniqueDocID(f.mainWindow->count);
         }
         QVERIFY(!doc->OpenDoc(f.write("second.html", kPage), false));
@@ -947,6 +950,73 @@ private slots:
         QCOMPARE(f.ui().messages.size(), 1);
         QCOMPARE(f.ui().messages.first().text,
                  QStringLiteral("The text in [Untitled 1] has changed.\r\nDo you want to save the changes?"));
+    }
+
+    // The document tells what happens to it, and when; the main window
+    // keeps its tab and captions from that alone.
+    void reportsWhatHappensInOrder()
+    {
+        QPointer<CDocument> other = f.open(f.write("other.html", "o"));
+        QVERIFY(other);
+        QPointer<CDocument> doc = new CDocument;
+        doc->setDocumentManager(f.manager.get());
+        f.mainWindow->documentWindows->follow(doc);
+        doc->setUniqueDocID(f.mainWindow->count);
+        QStringList reports;
+        QObject listener;  // goes before what its handlers write to
+        connect(doc, &CDocument::opened, &listener, [&](CDocument *d) { reports << "opened " + d->ShortFileName(); });
+        connect(doc, &CDocument::nameChanged, &listener, [&](CDocument *d) { reports << "name " + d->LongFileName(); });
+        connect(doc, &CDocument::savedStateChanged, &listener,
+                [&](CDocument *, bool saved) { reports << (saved ? "saved" : "unsaved"); });
+        connect(doc, &CDocument::closing, &listener, [&](CDocument *d) {
+            reports << "closing";
+            f.mainWindow->steps << "closing " + d->StrUniqueID();
+        });
+        connect(doc, &CDocument::closed, &listener, [&](CDocument *d) {
+            reports << "closed";
+            f.mainWindow->steps << "closed, still listed: " + QString::number(f.manager->MyDocuments().Contains(d->StrUniqueID()));
+        });
+
+        const QString path = f.write("page.html", kPage);
+        QVERIFY(doc->OpenDoc(path, false));
+        QCOMPARE(reports, QStringList({"name " + path, "opened page.html"}));
+        QCOMPARE(f.mainWindow->tabStrip1->tabText(1), QStringLiteral("page.html"));
+
+        reports.clear();
+        typeInto(doc->SourceRTB(), "ab");
+        QCOMPARE(reports, QStringList({"unsaved"}));
+        const QString renamed = f.dir().filePath("renamed.html");
+        QVERIFY(doc->SaveDocAs(renamed));
+        QCOMPARE(reports, QStringList({"unsaved", "name " + renamed, "saved"}));
+        QCOMPARE(f.mainWindow->tabStrip1->tabText(1), QStringLiteral("renamed.html"));
+        QCOMPARE(doc->SourceForm()->subWindow()->windowTitle(), renamed);
+
+        // A cancelled close reports nothing.
+        reports.clear();
+        typeInto(doc->SourceRTB(), "c");
+        f.ui().msgAnswers.push_back(MsgAnswer::Cancel);
+        doc->CloseDoc();
+        f.settle();
+        QCOMPARE(reports, QStringList({"unsaved"}));
+
+        // The last document: its report comes before the no-document state;
+        // its tab goes when it reports itself closed, its MyDocuments entry
+        // right after.
+        other->CloseDoc();
+        f.settle();
+        QVERIFY(other.isNull());
+        reports.clear();
+        f.mainWindow->steps.clear();
+        f.ui().msgAnswers.push_back(MsgAnswer::No);
+        doc->CloseDoc();
+        f.settle();
+        QVERIFY(doc.isNull());
+        QCOMPARE(reports, QStringList({"closing", "closed"}));
+        QCOMPARE(f.mainWindow->steps,
+                 (QStringList{"closing TABID1", "disableMenuItems", "panel 5: [Line:]", "panel 6: [Characters:]",
+                              "panel 1: [File Saved: No Files Open ]", "unloadFixedForms", "tab removed",
+                              "closed, still listed: 1"}));
+        QCOMPARE(f.manager->MyDocuments().Count(), 0);
     }
 
     void lastDocumentClosed_entersNoDocumentState()

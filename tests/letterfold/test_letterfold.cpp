@@ -577,4 +577,4 @@ void TestLetterfold::exitClosesTheWindow()
 }
 
 QTEST_MAIN(TestLetterfold)
-#include "tst_letterfold.moc"
+#include "test_letterfold.moc"

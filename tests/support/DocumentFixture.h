@@ -7,10 +7,10 @@
 #include "CDocumentManager.h"
 #include "CRichTextBox.h"
 #include "Common.h"
-#include "FakeMainWindow.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
+#include "StandInMainWindow.h"
 #include "editWindow.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@
 struct DocumentFixture {
     std::unique_ptr<QTemporaryDir> folder;  // a fresh one per test
     std::unique_ptr<ScopedScriptedUi> scripted;
-    std::unique_ptr<FakeMainWindow> mainWindow;
+    std::unique_ptr<StandInMainWindow> mainWindow;
     std::unique_ptr<CDocumentManager> manager;
 
     QTemporaryDir &dir() { return *folder; }
@@ -41,10 +41,10 @@ struct DocumentFixture {
         qputenv("TAGLOOM_PROGRAM_DIR", dir().path().toLocal8Bit());
         resetProgramFolder();
         scripted = std::make_unique<ScopedScriptedUi>();
-        mainWindow = std::make_unique<FakeMainWindow>();
         manager = std::make_unique<CDocumentManager>();
-        manager->setTLMDIForm(mainWindow.get());
         objDocManager = manager.get();
+        mainWindow = std::make_unique<StandInMainWindow>();
+        manager->setTLMDIForm(mainWindow.get());
         mainWindow->show();
         mainWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow.get()));
@@ -83,7 +83,7 @@ struct DocumentFixture {
 
     CDocument *open(const QString &path, bool asTemplate = false)
     {
-        CDocument *document = openTestDocument(*mainWindow, *manager, path, asTemplate);
+        CDocument *document = mainWindow->open(path, asTemplate);
         QCoreApplication::processEvents();
         return document;
     }

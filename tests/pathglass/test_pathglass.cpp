@@ -482,4 +482,4 @@ void TestPathglass::closingEndsTheProgram()
 }
 
 QTEST_MAIN(TestPathglass)
-#include "tst_pathglass.moc"
+#include "test_pathglass.moc"

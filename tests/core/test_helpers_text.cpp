@@ -3,9 +3,11 @@
 #include "RuntimeError.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
-#include "StandInMainWindowLink.h"
+#include "StandInMainWindow.h"
+#include "editWindow.h"
 
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -334,8 +336,8 @@ private slots:
     void stripTagsInvalidBox()
     {
         ScopedScriptedUi scripted;
-        StandInMainWindowLink link;
-        QPlainTextEdit *text1 = link.addDocument("/web/a.html", "a < b <B>c</B>");
+        StandInMainWindow link;
+        QPlainTextEdit *text1 = link.openText("a.html", "a < b <B>c</B>")->SourceRTB();
         int start = 0;
         int end = 14;
         ::stripTags(start, end);
@@ -354,9 +356,9 @@ private slots:
     void stripTagsWholeDocumentIsOneUndoStep()
     {
         ScopedScriptedUi scripted;
-        StandInMainWindowLink link;
+        StandInMainWindow link;
         const QString original = QString("<P>one\u00A0<B>two</B></P>\n<I>three</I> & more");
-        QPlainTextEdit *text1 = link.addDocument("/web/a.html", original);
+        QPlainTextEdit *text1 = link.openText("a.html", original)->SourceRTB();
         int start = 0;
         int end = int(text1->document()->characterCount() - 1);
         ::stripTags(start, end);
@@ -372,8 +374,8 @@ private slots:
     void stripTagsWithoutTagsChangesNothing()
     {
         ScopedScriptedUi scripted;
-        StandInMainWindowLink link;
-        QPlainTextEdit *text1 = link.addDocument("/web/a.html", "plain text");
+        StandInMainWindow link;
+        QPlainTextEdit *text1 = link.openText("a.html", "plain text")->SourceRTB();
         int start = 0;
         int end = 10;
         ::stripTags(start, end);
@@ -390,11 +392,13 @@ private slots:
         // close the document. Nothing is then written, nothing shown, and
         // the main window is usable again.
         ScopedScriptedUi scripted;
-        StandInMainWindowLink link;
-        link.addDocument("/web/a.html", "a < b <B>c</B> <I>d</I>");
-        QPointer<QMdiSubWindow> window = link.mdiArea()->activeSubWindow();
+        StandInMainWindow link;
+        CDocument *document = link.openText("a.html", "a < b <B>c</B> <I>d</I>");
+        QVERIFY(document);
+        QPointer<QMdiSubWindow> window = document->SourceForm()->subWindow();
+        QVERIFY(window);
         bool closed = false;
-        QTimer::singleShot(0, &link.m_window, [&window, &closed] {
+        QTimer::singleShot(0, &link, [&window, &closed] {
             delete window;
             closed = true;
         });
@@ -411,7 +415,7 @@ private slots:
     void stripTagsWithoutDocument()
     {
         ScopedScriptedUi scripted;
-        StandInMainWindowLink link;
+        StandInMainWindow link;
         int start = 0;
         int end = 0;
         QVERIFY_THROWS_EXCEPTION(RuntimeError, ::stripTags(start, end));

@@ -58,4 +58,4 @@ void TestCompanion::openInBrowser()
 }
 
 QTEST_MAIN(TestCompanion)
-#include "tst_companion.moc"
+#include "test_companion.moc"

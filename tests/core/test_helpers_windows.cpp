@@ -1,6 +1,7 @@
 #include "DocumentWindows.h"
+#include "editWindow.h"
 #include "RuntimeError.h"
-#include "StandInMainWindowLink.h"
+#include "StandInMainWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,22 +13,22 @@ class TestHelpersWindows : public QObject {
 private slots:
     void nextAndPreviousWindow()
     {
-        StandInMainWindowLink link;
-        link.m_window.show();
-        QPlainTextEdit *first = link.addDocument("/web/1.html");
-        QPlainTextEdit *second = link.addDocument("/web/2.html");
-        QPlainTextEdit *third = link.addDocument("/web/3.html");
+        StandInMainWindow link;
+        link.show();
+        CDocument *first = link.openText("1.html", "");
+        CDocument *second = link.openText("2.html", "");
+        CDocument *third = link.openText("3.html", "");
         QCOMPARE(::getMDIClient(), link.mdiArea());
-        link.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+        link.mdiArea()->setActiveSubWindow(first->SourceForm()->subWindow());
         nextWindow();
-        QCOMPARE(link.activeSourceBox(), second);
+        QCOMPARE(link.activeDocument(), second);
         nextWindow();
-        QCOMPARE(link.activeSourceBox(), third);
+        QCOMPARE(link.activeDocument(), third);
         previousWindow();
-        QCOMPARE(link.activeSourceBox(), second);
+        QCOMPARE(link.activeDocument(), second);
         previousWindow();
         previousWindow();
-        QCOMPARE(link.activeSourceBox(), third);   // round from the first to the last
+        QCOMPARE(link.activeDocument(), third);   // round from the first to the last
     }
 
     void windowsWithoutMainWindow()
