@@ -81,8 +81,6 @@ void showForm(TLForm *form, int mode)
     }
 }
 
-namespace {
-
 QPlainTextEdit *activeText1()
 {
     MainWindowLink *link = mainWindowLink();
@@ -91,6 +89,8 @@ QPlainTextEdit *activeText1()
         throw objectNotSet();
     return box;
 }
+
+namespace {
 
 template <typename Box>
 void replaceSelection(Box *box, const QString &text)

@@ -43,6 +43,9 @@ constexpr int ShowModeless = 2;
 void showForm(TLForm *form, int mode);
 
 // ---- Writing into the active document ----
+// Text1 of the active document window; throws the "object not set" error
+// when no document window is active.
+QPlainTextEdit *activeText1();
 // Wraps the selection of the active document's Text1 between open and close
 // text, or inserts both at the caret; without a close text, puts the open
 // text before the selection.
