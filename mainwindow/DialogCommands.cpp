@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "CommonFiles.h"
+#include "FormElementSetUp.h"
 #include "TLForm.h"
 #include "Ui.h"
 #include "templateHolder.h"
@@ -49,18 +50,29 @@ const QList<DialogCommand> &dialogCommands()
     {"Toolbar2.sp", "frmScratchPad", nullptr, ShowModeless, ClearsAbortFormLoad},
     // The form-element buttons: each factory sets its dialog up for the
     // element before it is shown.
-    {"Toolbar3.form_open", "frmFormOpen", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_text", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_textarea", "frmFormTextArea", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_check", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_radio", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_select", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_open", "frmFormOpen",
+     [](QWidget *owner) { return makeFormElementDialog("form_open", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_text", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_text", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_textarea", "frmFormTextArea",
+     [](QWidget *owner) { return makeFormElementDialog("form_textarea", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_check", "frmFormSelect",
+     [](QWidget *owner) { return makeFormElementDialog("form_check", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_radio", "frmFormSelect",
+     [](QWidget *owner) { return makeFormElementDialog("form_radio", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_select", "frmFormSelect",
+     [](QWidget *owner) { return makeFormElementDialog("form_select", owner); }, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_image", "frmImage", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_hidden", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_pw", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_reset", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_button", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_submit", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_hidden", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_hidden", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_pw", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_pw", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_reset", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_reset", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_button", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_button", owner); }, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_submit", "frmFormTextBox",
+     [](QWidget *owner) { return makeFormElementDialog("form_submit", owner); }, ShowModal, KeepsAbortFormLoad},
     };
     return table;
 }

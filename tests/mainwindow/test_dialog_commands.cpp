@@ -31,18 +31,18 @@ mnuFormatText_Quick|textFormat|1|clears|
 mnuFile_Pref|preferences|1|clears|
 mnuHelp_About|frmAbout|1|clears|
 Toolbar2.sp|frmScratchPad|2|clears|
-Toolbar3.form_open|frmFormOpen|1|keeps|
-Toolbar3.form_text|frmFormTextBox|1|keeps|
-Toolbar3.form_textarea|frmFormTextArea|1|keeps|
-Toolbar3.form_check|frmFormSelect|1|keeps|
-Toolbar3.form_radio|frmFormSelect|1|keeps|
-Toolbar3.form_select|frmFormSelect|1|keeps|
+Toolbar3.form_open|frmFormOpen|1|keeps|made
+Toolbar3.form_text|frmFormTextBox|1|keeps|made
+Toolbar3.form_textarea|frmFormTextArea|1|keeps|made
+Toolbar3.form_check|frmFormSelect|1|keeps|made
+Toolbar3.form_radio|frmFormSelect|1|keeps|made
+Toolbar3.form_select|frmFormSelect|1|keeps|made
 Toolbar3.form_image|frmImage|1|keeps|
-Toolbar3.form_hidden|frmFormTextBox|1|keeps|
-Toolbar3.form_pw|frmFormTextBox|1|keeps|
-Toolbar3.form_reset|frmFormTextBox|1|keeps|
-Toolbar3.form_button|frmFormTextBox|1|keeps|
-Toolbar3.form_submit|frmFormTextBox|1|keeps|
+Toolbar3.form_hidden|frmFormTextBox|1|keeps|made
+Toolbar3.form_pw|frmFormTextBox|1|keeps|made
+Toolbar3.form_reset|frmFormTextBox|1|keeps|made
+Toolbar3.form_button|frmFormTextBox|1|keeps|made
+Toolbar3.form_submit|frmFormTextBox|1|keeps|made
 )";
 
 class ProbeForm : public TLForm {

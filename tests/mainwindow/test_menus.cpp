@@ -404,9 +404,7 @@ mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open, Toolbar1.Find, To
 Toolbar1.Links, Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Table, Toolbar1.Tags, Toolbar1.Special Chars,
 Toolbar1.Format, Toolbar1.Quick Format, Toolbar1.Center, Toolbar1.Right, Toolbar1.Bold, Toolbar1.Italics,
 Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
-Toolbar2.calc, Toolbar2.exp, Toolbar2.pathglass, Toolbar2.letterfold, Toolbar3.form_open, Toolbar3.form_text,
-Toolbar3.form_textarea, Toolbar3.form_check, Toolbar3.form_radio, Toolbar3.form_select, Toolbar3.form_image,
-Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit,
+Toolbar2.calc, Toolbar2.exp, Toolbar2.pathglass, Toolbar2.letterfold, Toolbar3.form_image,
 Toolbar4.Source, Toolbar4.Preview, Toolbar4.NoVDir, Toolbar4.VDir
 )";
 

@@ -1,0 +1,108 @@
+#include "frmFormTextBox.h"
+
+#include "Common.h"
+#include "FormDialogParts.h"
+#include "HtmlHelp.h"
+#include "UpDown.h"
+#include "Ui.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+enum Row { NameRow, ValueRow, MaxLenRow, SizeRow };
+
+void hideAndDisable(QWidget *widget)
+{
+    widget->setVisible(false);
+    widget->setEnabled(false);
+}
+
+} // namespace
+
+frmFormTextBox::frmFormTextBox(QWidget *parent) : FormElementDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFormTextBox"));
+    setWindowTitle(QStringLiteral("Textbox"));
+
+    txtName = formTextBox(this, "txtName");
+    lblName = formLabel(this, "lblName", "Name:", txtName);
+    txtValue = formTextBox(this, "txtValue");
+    lblValue = formLabel(this, "lblValue", "Value:", txtValue);
+    const FormNumberRow maxLen = formNumberRow(this, "lblMaxLen", "Maximum Length:", "txtMaxLen", "UpDown1");
+    lblMaxLen = maxLen.label;
+    txtMaxLen = maxLen.box;
+    UpDown1 = maxLen.spinner;
+    const FormNumberRow size = formNumberRow(this, "lblSize", "Size:", "txtSize", "UpDown2");
+    lblSize = size.label;
+    txtSize = size.box;
+    UpDown2 = size.spinner;
+
+    m_grid = formGrid();
+    addFormRow(m_grid, NameRow, lblName, txtName);
+    addFormRow(m_grid, ValueRow, lblValue, txtValue);
+    addFormRow(m_grid, MaxLenRow, maxLen);
+    addFormRow(m_grid, SizeRow, size);
+
+    setRows(m_grid);
+}
+
+void frmFormTextBox::hideLengthFields()
+{
+    lblMaxLen->setVisible(false);
+    lblSize->setVisible(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtMaxLen, txtSize, UpDown1, UpDown2})
+        hideAndDisable(w);
+}
+
+void frmFormTextBox::moveValueRowUp()
+{
+    m_grid->removeWidget(lblValue);
+    m_grid->removeWidget(txtValue);
+    addFormRow(m_grid, NameRow, lblValue, txtValue);
+    hideAndDisable(lblName);
+    hideAndDisable(txtName);
+}
+
+void frmFormTextBox::cmdInsert_Click()
+{
+    const std::optional<InputMode> mode = inputModeOfCaption(windowTitle());
+    if (mode && inputNeedsValue(*mode) && isTextEmpty(txtValue)) {
+        beep();
+        msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("All fields must be filled in prior to insertion."),
+               QStringLiteral("Empty fields"));
+        return;
+    }
+    if (mode) {
+        switch (*mode) {
+        case InputMode::Textbox: buildTB(); break;
+        case InputMode::PasswordField: buildPW(); break;
+        case InputMode::HiddenField: buildHF(); break;
+        case InputMode::Button: buildBut(); break;
+        case InputMode::Submit: buildSubmit(); break;
+        case InputMode::ResetButton: buildRB(); break;
+        }
+    }
+    unloadForm();
+}
+
+void frmFormTextBox::buildTB() { insertInput(InputMode::Textbox); }
+void frmFormTextBox::buildPW() { insertInput(InputMode::PasswordField); }
+void frmFormTextBox::buildHF() { insertInput(InputMode::HiddenField); }
+void frmFormTextBox::buildBut() { insertInput(InputMode::Button); }
+void frmFormTextBox::buildSubmit() { insertInput(InputMode::Submit); }
+void frmFormTextBox::buildRB() { insertInput(InputMode::ResetButton); }
+
+void frmFormTextBox::insertInput(InputMode mode)
+{
+    const InputFields fields{txtName->text(), txtValue->text(), txtMaxLen->text(), txtSize->text()};
+    replaceSelText(inputElement(mode, fields), activeText1());
+}
+
+void frmFormTextBox::cmdHelp_Click()
+{
+    if (const std::optional<InputMode> mode = inputModeOfCaption(windowTitle()))
+        showHelpTopic(this, inputHelpTopic(*mode));
+}
