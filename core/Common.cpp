@@ -109,7 +109,7 @@ void insertTag(const QString &openText, const std::optional<QString> &closeText)
     const QTextCursor before = text1->textCursor();
     const int selStart = before.selectionStart();
     const int selLength = before.selectionEnd() - before.selectionStart();
-    const QString selected = before.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString selected = selText(text1);
 
     int resultLength = 0;
     if (closeText) {
@@ -168,6 +168,22 @@ void selectAllText(QTextEdit *box)
 void setCurrentWindow(const QString &windowName)
 {
     currentWindow = windowName;
+}
+
+QPlainTextEdit *insertionTarget()
+{
+    if (currentWindow != QLatin1String(TableWizardName))
+        return activeText1();
+    TLForm *wizard = TLForm::loadedForm(QLatin1String(TableWizardName));
+    auto *cell = wizard ? wizard->findChild<QPlainTextEdit *>(QLatin1String(TableCellBoxName)) : nullptr;
+    if (!cell)
+        throw objectNotSet();
+    return cell;
+}
+
+QString selText(const QPlainTextEdit *box)
+{
+    return box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 bool isDocOpen()

@@ -59,6 +59,20 @@ void selectAllText(QPlainTextEdit *box);
 void selectAllText(QTextEdit *box);
 void setCurrentWindow(const QString &windowName);
 
+// ---- Where insertions go ----
+// The window names currentWindow holds for the two boxes insertions reach.
+constexpr char EditWindowName[] = "editWindow";
+constexpr char TableWizardName[] = "frmTableWiz";
+// The Table Wizard's cell box, by object name.
+constexpr char TableCellBoxName[] = "txtCellText";
+// The box every insertion dialog writes into, by currentWindow: while the
+// Table Wizard is open ("frmTableWiz") its cell box txtCellText, otherwise
+// the active document's Text1. Throws the "object not set" error when that
+// box is not there (no document open, or no wizard with its cell box).
+QPlainTextEdit *insertionTarget();
+// The text selected in a box, its line breaks as "\n".
+QString selText(const QPlainTextEdit *box);
+
 // ---- Open documents ----
 bool isDocOpen();
 bool multipleDocsOpen();

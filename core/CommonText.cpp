@@ -1,10 +1,10 @@
 #include "CommonText.h"
+#include "LongOperation.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "Ui.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -19,15 +19,6 @@ QString boxText(QPlainTextEdit *box)
 {
     return box->document()->toRawText();
 }
-
-// Restores the normal pointer however the caller leaves.
-class HourglassPointer {
-public:
-    HourglassPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassPointer() { QApplication::restoreOverrideCursor(); }
-    HourglassPointer(const HourglassPointer &) = delete;
-    HourglassPointer &operator=(const HourglassPointer &) = delete;
-};
 
 } // namespace
 
@@ -105,16 +96,8 @@ void stripTags(int &start, int &end)
         mainWindow->setEnabled(false);
 
     // Events run at the first tag, then at most every 40 ms.
-    QElapsedTimer sinceEvents;
-    bool eventsRan = false;
-    const auto letEventsRun = [&sinceEvents, &eventsRan] {
-        if (!eventsRan || sinceEvents.elapsed() >= 40) {
-            QCoreApplication::processEvents();
-            sinceEvents.start();
-            eventsRan = true;
-        }
-    };
-    const StripTagsResult result = stripTagsText(boxText(text1), start, end, letEventsRun);
+    PendingEvents events;
+    const StripTagsResult result = stripTagsText(boxText(text1), start, end, [&events] { events.letRun(); });
     if (!text1) {
         if (mainWindow)
             mainWindow->setEnabled(true);

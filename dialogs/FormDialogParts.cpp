@@ -1,8 +1,8 @@
 #include "FormDialogParts.h"
 
+#include "DialogControls.h"
 #include "ErrorReport.h"
 #include "FormBoxes.h"
-#include "UpDown.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,9 +39,8 @@ FormNumberRow formNumberRow(QWidget *parent, const char *labelName, const char *
     QLineEdit *box = formTextBox(parent, boxName);
     box->setText(QStringLiteral("0"));
     takeNumberKeys(box);
-    auto *spinner = new UpDown(box, parent);
+    auto *spinner = new UpDown(box, 0, kNumberMax, parent);
     spinner->setObjectName(QString::fromLatin1(spinnerName));
-    spinner->setRange(0, kNumberMax);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     auto *field = new QHBoxLayout;
     field->setSpacing(0);
@@ -73,9 +72,7 @@ void addFormRow(QGridLayout *grid, int row, const FormNumberRow &numberRow)
 
 QPushButton *formButton(QWidget *parent, const char *name, const char *caption, const std::function<void()> &handler)
 {
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton *b = dialogButton(parent, name, caption);
     QObject::connect(b, &QPushButton::clicked, parent, [handler] { guard(handler); });
     return b;
 }

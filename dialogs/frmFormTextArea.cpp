@@ -4,7 +4,6 @@
 #include "FormDialogParts.h"
 #include "FormElementHtml.h"
 #include "HtmlHelp.h"
-#include "UpDown.h"
 
 #include <QGridLayout>
 #include <QLabel>

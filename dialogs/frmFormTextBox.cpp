@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "FormDialogParts.h"
 #include "HtmlHelp.h"
-#include "UpDown.h"
+#include "DialogControls.h"
 #include "Ui.h"
 
 #include <QGridLayout>

@@ -3,9 +3,14 @@
 #include "Common.h"
 #include "CommonFiles.h"
 #include "FormElementSetUp.h"
+#include "MainWindowLink.h"
+#include "RuntimeError.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "frmDateTime.h"
+#include "frmTableWiz.h"
 #include "templateHolder.h"
+#include "textFormat.h"
 
 #include <QString>
 
@@ -27,12 +32,23 @@ TLForm *templatesForNewFile(QWidget *owner)
     return nullptr;
 }
 
+// Edit > Insert Date and Time writes into the active document.
+TLForm *dateTimeForDocument(QWidget *owner)
+{
+    MainWindowLink *link = mainWindowLink();
+    QPlainTextEdit *text1 = link ? link->activeSourceBox() : nullptr;
+    if (!text1)
+        throw objectNotSet();
+    return frmDateTime::hookedTo(text1, owner);
+}
+
 } // namespace
 
 const QList<DialogCommand> &dialogCommands()
 {
     static const QList<DialogCommand> table = {
     {"mnuFile_New", "templateHolder", templatesForNewFile, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_Date", "frmDateTime", dateTimeForDocument, ShowModal, KeepsAbortFormLoad},
     {"mnuEdit_Find", "find", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_FindReplace", "findReplace", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
@@ -43,8 +59,8 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Links", "linkman", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuInsert_Scripts", "frmScripts", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuInsert_TableWiz", "frmTableWiz", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"mnuFormatText_Quick", "textFormat", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_TableWiz", "frmTableWiz", [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }, ShowModal, KeepsAbortFormLoad},
+    {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuFile_Pref", "preferences", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuHelp_About", "frmAbout", nullptr, ShowModal, ClearsAbortFormLoad},
     {"Toolbar2.sp", "frmScratchPad", nullptr, ShowModeless, ClearsAbortFormLoad},

@@ -174,7 +174,7 @@ const QList<MenuEntry> &menuTree()
     {"mnuRClick_Preview_Default", "Default browser", "", "mnuRClick_Preview", 0, 0},
     {"mnuRClick_Preview_altb", "(empty)", "", "mnuRClick_Preview", Hidden, 15},
     {"mnu_RClick_QuickColor", "Quick Color", "", "mnuRClick_Format", 0, 0},
-    {"mnuRClick_Fromat_Quick", "Quick Text Format", "", "mnuRClick_Format", 0, 0},
+    {"mnuRClick_Fromat_Quick", "Quick Text Format", "", "mnuRClick_Format", 0, 0, Command::sameAs("mnuFormatText_Quick")},
     {"mnuRClick_Fromat_Line4", "", "", "mnuRClick_Format", Separator, 0},
     {"mnuRClick_Comment", "Comment", "", "mnuRClick_Format", 0, 0},
     {"mnu_RClick_Para", "Paragraph", "", "mnuRClick_Format", 0, 0},

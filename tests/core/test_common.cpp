@@ -31,6 +31,19 @@ private:
     QStringList *m_steps;
 };
 
+// The Table Wizard as far as insertions see it: a loaded window of that
+// name holding the cell box.
+class WizardProbe : public TLForm {
+public:
+    WizardProbe()
+    {
+        setObjectName("frmTableWiz");
+        cell = new QPlainTextEdit(this);
+        cell->setObjectName("txtCellText");
+    }
+    QPlainTextEdit *cell;
+};
+
 void select(QPlainTextEdit *box, int start, int length)
 {
     QTextCursor c = box->textCursor();
@@ -310,6 +323,54 @@ private slots:
     {
         loadFontList();
         QCOMPARE(fontNames, QFontDatabase::families());
+    }
+
+    void insertionTarget_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("wizardLoaded");
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<QString>("target");  // "" for the "object not set" error
+
+        QTest::newRow("document") << "editWindow" << false << 1 << "Text1";
+        QTest::newRow("document, wizard loaded") << "editWindow" << true << 1 << "Text1";
+        QTest::newRow("wizard") << "frmTableWiz" << true << 1 << "txtCellText";
+        QTest::newRow("anchor-file window") << "nameAnchorFile" << false << 1 << "Text1";
+        QTest::newRow("no document") << "editWindow" << false << 0 << "";
+        QTest::newRow("wizard gone") << "frmTableWiz" << false << 1 << "";
+    }
+    void insertionTarget()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, wizardLoaded);
+        QFETCH(int, documents);
+        QFETCH(QString, target);
+        MinimalLink link;
+        link.documents = documents;
+        QPointer<WizardProbe> wizard = new WizardProbe;
+        if (wizardLoaded)
+            wizard->loadForm();
+        currentWindow = window;
+        try {
+            QPlainTextEdit *box = ::insertionTarget();
+            QCOMPARE(box->objectName(), target);
+            QCOMPARE(box->window(), target == "Text1" ? &link.window : static_cast<QWidget *>(wizard.data()));
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.number(), 91);
+            QVERIFY(target.isEmpty());
+        }
+        wizard->unloadForm();
+        QTRY_VERIFY(wizard.isNull());
+    }
+
+    void selTextHasLineFeeds()
+    {
+        QPlainTextEdit box;
+        box.setPlainText("one\ntwo\nthree");
+        select(&box, 2, 7);
+        QCOMPARE(selText(&box), QString("e\ntwo\nt"));
+        select(&box, 4, 0);
+        QCOMPARE(selText(&box), QString());
     }
 
     void setCurrentWindowStores()

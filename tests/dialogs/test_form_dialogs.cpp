@@ -7,9 +7,10 @@
 #include "FormElementSetUp.h"
 #include "HelpWindow.h"
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 #include "ProgramFolder.h"
 #include "SettingsStore.h"
-#include "UpDown.h"
+#include "DialogControls.h"
 #include "frmFormOpen.h"
 #include "frmFormSelect.h"
 #include "frmFormTextArea.h"
@@ -77,19 +78,14 @@ class TestFormDialogs : public QObject {
     // Clicks a form-elements button; the driver runs while its dialog is
     // shown, on the dialog as the button set it up.
     template <typename Dialog>
-    void click(const QString &key, std::function<void(Dialog *)> driver)
+    void click(const QString &key, const std::function<void(Dialog *)> &driver)
     {
         f.ui().clearRecords();
-        f.ui().modalDrivers.push_back([driver](QDialog *d) {
-            auto *dialog = qobject_cast<Dialog *>(d);
-            QVERIFY2(dialog, qPrintable(d->objectName()));
-            dialog->show();
-            driver(dialog);
-        });
+        driveNextModal<Dialog>(f.ui(), driver);
         QAction *button = w->button("Toolbar3", key);
         QVERIFY(button->isEnabled());
         button->trigger();
-        QCOMPARE(f.ui().modalShown.size(), 1);
+        QCOMPARE(f.ui().modalShown, QStringList({formElementSetUp(key)->form}));
     }
 
     // Inserts a FORM element with this action at the caret.
@@ -343,7 +339,7 @@ private slots:
             QCOMPARE(d->txtMaxLen->text(), QString("0"));
             if (d->txtMaxLen->isEnabled()) {
                 for (int i = 0; i < 3; ++i)
-                    d->UpDown1->upButton()->click();
+                    d->UpDown1->upButton->click();
                 d->txtSize->clear();
                 QTest::keyClicks(d->txtSize, "1a.5 ");
             } else {
@@ -400,54 +396,18 @@ private slots:
             QCOMPARE(d->UpDown2->minimum(), 0);
             d->txtRows->setText("5");
             d->txtCols->setText("249");
-            d->UpDown2->upButton()->click();
-            d->UpDown2->upButton()->click();
+            d->UpDown2->upButton->click();
+            d->UpDown2->upButton->click();
             d->txtValue->setText("hello");
             d->cmdInsert->click();
         });
         QCOMPARE(box->toPlainText(), QString("<P><TEXTAREA ROWS=\"5\" COLS=\"250\">hello</TEXTAREA></P>"));
         click<frmFormTextArea>("form_textarea", [](frmFormTextArea *d) {
-            d->UpDown1->downButton()->click();
+            d->UpDown1->downButton->click();
             QCOMPARE(d->txtRows->text(), QString("0"));
             d->cmdCancel->click();
         });
         QCOMPARE(box->toPlainText(), QString("<P><TEXTAREA ROWS=\"5\" COLS=\"250\">hello</TEXTAREA></P>"));
-    }
-
-    // A spinner steps the number its box holds, within 0 to 250; text that
-    // is no whole number steps from the spinner's last value.
-    void spinnerStepsTheNumberInItsBox_data()
-    {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QList<int>>("steps");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("up from the design") << "0" << QList<int>({1, 1, 1}) << "3";
-        QTest::newRow("stops at 250") << "249" << QList<int>({1, 1}) << "250";
-        QTest::newRow("stops at 0") << "0" << QList<int>({-1}) << "0";
-        QTest::newRow("typed beyond the range") << "900" << QList<int>({-1}) << "249";
-        QTest::newRow("emptied box") << "" << QList<int>({1}) << "1";
-        QTest::newRow("a fraction") << "7" << QList<int>({1, 0, 1}) << "9";
-    }
-    void spinnerStepsTheNumberInItsBox()
-    {
-        QFETCH(QString, before);
-        QFETCH(QList<int>, steps);
-        QFETCH(QString, after);
-        QWidget parent;
-        QLineEdit box(&parent);
-        UpDown spinner(&box, &parent);
-        spinner.setRange(0, 250);
-        box.setText(before);
-        // 0 stands for typing "1.5" into the box between two steps.
-        for (int step : steps) {
-            if (step > 0)
-                spinner.upButton()->click();
-            else if (step < 0)
-                QTest::keyClick(&box, Qt::Key_Down);
-            else
-                box.setText("1.5");
-        }
-        QCOMPARE(box.text(), after);
     }
 
     // The number boxes take digits, "." and Backspace; other keys and
@@ -474,8 +434,6 @@ private slots:
     {
         open("");
         click<frmFormOpen>("form_open", [](frmFormOpen *d) {
-            d->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(d));
             d->txtName->setText("name");
             d->cboAction->setEditText("/a.pl");
             d->txtName->setFocus();
@@ -485,8 +443,6 @@ private slots:
             d->cmdCancel->click();
         });
         click<frmFormTextBox>("form_pw", [](frmFormTextBox *d) {
-            d->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(d));
             d->txtSize->setText("12");
             d->txtSize->setFocus();
             QTRY_COMPARE(d->txtSize->selectedText(), QString("12"));

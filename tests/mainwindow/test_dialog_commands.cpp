@@ -16,6 +16,7 @@ namespace {
 // The dialog table as it must be: item|window|mode|abortFormLoad|factory.
 const char kExpectedTable[] = R"(
 mnuFile_New|templateHolder|1|clears|made
+mnuInsert_Date|frmDateTime|1|keeps|made
 mnuEdit_Find|find|2|clears|
 mnuEdit_FindReplace|findReplace|2|clears|
 mnuEdit_eFind|frmEfind|2|keeps|
@@ -26,8 +27,8 @@ mnuTools_Format|formatDoc|1|clears|
 mnuInsert_Image|frmImage|1|clears|
 mnuInsert_Links|linkman|2|clears|
 mnuInsert_Scripts|frmScripts|2|clears|
-mnuInsert_TableWiz|frmTableWiz|1|keeps|
-mnuFormatText_Quick|textFormat|1|clears|
+mnuInsert_TableWiz|frmTableWiz|1|keeps|made
+mnuFormatText_Quick|textFormat|1|clears|made
 mnuFile_Pref|preferences|1|clears|
 mnuHelp_About|frmAbout|1|clears|
 Toolbar2.sp|frmScratchPad|2|clears|

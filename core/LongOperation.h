@@ -1,0 +1,28 @@
+#pragma once
+// What a long operation does while it works on text in memory: it shows the
+// hourglass pointer, and lets pending window events run at its first step
+// and then at most every 40 ms, so the program stays responsive without the
+// events costing more than the work.
+
+#include <QElapsedTimer>
+
+// The hourglass pointer for the object's lifetime, however the caller
+// leaves.
+class HourglassPointer {
+public:
+    HourglassPointer();
+    ~HourglassPointer();
+    HourglassPointer(const HourglassPointer &) = delete;
+    HourglassPointer &operator=(const HourglassPointer &) = delete;
+};
+
+class PendingEvents {
+public:
+    static constexpr int IntervalMs = 40;
+    // Cheap enough to call at every step.
+    void letRun();
+
+private:
+    QElapsedTimer m_since;
+    bool m_ran = false;
+};
