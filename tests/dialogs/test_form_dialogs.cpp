@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "ProgramFolder.h"
+#include "SelectText.h"
 #include "SettingsStore.h"
 #include "DialogControls.h"
 #include "frmFormOpen.h"
@@ -228,10 +229,7 @@ private slots:
     void formPutsTheCaretBetweenItsTags()
     {
         QPlainTextEdit *box = open("<BODY>\r\nold\r\n</BODY>\r\n");
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(7);
-        cursor.setPosition(10, QTextCursor::KeepAnchor);
-        box->setTextCursor(cursor);
+        selectText(box, 7, 3);
         click<frmFormOpen>("form_open", [](frmFormOpen *d) {
             QCOMPARE(d->cboMethod->count(), 2);
             QCOMPARE(d->cboMethod->itemText(0), QString("POST"));
@@ -329,9 +327,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, html);
         QPlainTextEdit *box = open("ab");
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(1);
-        box->setTextCursor(cursor);
+        selectText(box, 1, 0);
         click<frmFormTextBox>(key, [](frmFormTextBox *d) {
             // The hidden boxes hold numbers too: their modes never write them.
             d->txtName->setText("q");
@@ -387,9 +383,7 @@ private slots:
     void textAreaInserts()
     {
         QPlainTextEdit *box = open("<P></P>");
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(3);
-        box->setTextCursor(cursor);
+        selectText(box, 3, 0);
         click<frmFormTextArea>("form_textarea", [](frmFormTextArea *d) {
             QCOMPARE(d->txtRows->text(), QString("0"));
             QCOMPARE(d->UpDown1->maximum(), 250);
@@ -564,9 +558,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QPlainTextEdit *box = open("[]");
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(1);
-        box->setTextCursor(cursor);
+        selectText(box, 1, 0);
         click<frmFormSelect>(key, [name](frmFormSelect *d) {
             d->txtControlName->setText(name);
             d->txtDescripName->setText("Small");
