@@ -3,24 +3,11 @@
 #include "Common.h"
 #include "FormDialogParts.h"
 #include "HtmlHelp.h"
-#include "DialogControls.h"
 #include "Ui.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-enum Row { NameRow, ValueRow, MaxLenRow, SizeRow };
-
-void hideAndDisable(QWidget *widget)
-{
-    widget->setVisible(false);
-    widget->setEnabled(false);
-}
-
-} // namespace
 
 frmFormTextBox::frmFormTextBox(QWidget *parent) : FormElementDialog(parent)
 {
@@ -40,30 +27,12 @@ frmFormTextBox::frmFormTextBox(QWidget *parent) : FormElementDialog(parent)
     txtSize = size.box;
     UpDown2 = size.spinner;
 
-    m_grid = formGrid();
-    addFormRow(m_grid, NameRow, lblName, txtName);
-    addFormRow(m_grid, ValueRow, lblValue, txtValue);
-    addFormRow(m_grid, MaxLenRow, maxLen);
-    addFormRow(m_grid, SizeRow, size);
-
-    setRows(m_grid);
-}
-
-void frmFormTextBox::hideLengthFields()
-{
-    lblMaxLen->setVisible(false);
-    lblSize->setVisible(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{txtMaxLen, txtSize, UpDown1, UpDown2})
-        hideAndDisable(w);
-}
-
-void frmFormTextBox::moveValueRowUp()
-{
-    m_grid->removeWidget(lblValue);
-    m_grid->removeWidget(txtValue);
-    addFormRow(m_grid, NameRow, lblValue, txtValue);
-    hideAndDisable(lblName);
-    hideAndDisable(txtName);
+    QGridLayout *grid = formGrid();
+    addFormRow(grid, 0, lblName, txtName);
+    addFormRow(grid, 1, lblValue, txtValue);
+    addFormRow(grid, 2, maxLen);
+    addFormRow(grid, 3, size);
+    setRows(grid);
 }
 
 void frmFormTextBox::cmdInsert_Click()

@@ -2,12 +2,12 @@
 // One INPUT element. The caption is the mode: "Textbox" (the design),
 // "Password Field", "Hidden Field", "Button", "Submit" or "Reset Button";
 // the opener sets it, and hides the rows the mode has no use for, before
-// the dialog is shown.
+// the dialog is shown. The rows stand in a grid that closes up over hidden
+// rows, so with the Name row hidden the Value row is the first.
 
 #include "FormElementHtml.h"
 #include "FormElementDialog.h"
 
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class UpDown;
@@ -16,13 +16,6 @@ class frmFormTextBox : public FormElementDialog {
     Q_OBJECT
 public:
     explicit frmFormTextBox(QWidget *parent = nullptr);
-
-    // Set-up by the opener. The Maximum Length and Size rows hidden and
-    // disabled, labels, boxes and spinners.
-    void hideLengthFields();
-    // The Value row put where the Name row stands, and the Name row hidden
-    // and disabled.
-    void moveValueRowUp();
 
     QLabel *lblName = nullptr;
     QLineEdit *txtName = nullptr;
@@ -47,6 +40,4 @@ private:
     void buildSubmit();
     void buildRB();
     void insertInput(InputMode mode);
-
-    QGridLayout *m_grid = nullptr;
 };

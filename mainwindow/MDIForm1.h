@@ -14,6 +14,7 @@
 #include <memory>
 
 class CDocument;
+class Command;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -82,6 +83,19 @@ public:
     QStringList openFiles() const { return openFileCollection; }
     // The document of the selected tab, or nullptr.
     CDocument *currentDocument();
+
+    // ---- Inline HTML commands ----
+    // Loads the user strings into userStrings and their labels into Combo4.
+    void setUpUStrings();
+    // The colour dialog, then 1 COLOR=, 2 BGCOLOR= or 3 a FONT COLOR element.
+    void doColor(int textMode);
+    // Asks for a link of one scheme (linkType, "http://") showing an example
+    // address, and wraps the selection in it.
+    void rClickLink(const QString &linkType, const QString &message);
+    // A link to a local file chosen in the open dialog.
+    void linkFileSys();
+    void nameAnchor();
+    void blankAnchor();
 
     // Command states: no-document, its end, source (1) and preview (2),
     // each one column of the command-state table.
@@ -164,6 +178,18 @@ public slots:
     void mnuToolBars_forms_Click();
     void mnuView_dropDown_Click();
     void mnuWindow_Arrange(int arrangement);
+    void mnuFormatText_Tag_Click(int tag);          // FormatTag
+    void mnuFormatText_Case_Click(int textCase);    // TextCase
+    void mnuFormat_QuickColor_color_Click();
+    void mnuInsert_Link_Scheme_Click(int scheme);   // Scheme
+    void mnuTools_StripTags_Click();
+    void mnuEdit_StripSel_Click();
+    void Toolbar1_BR_Click();
+    void Toolbar4_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Combo4_Click();
     // Run when their menus open.
     void mnuEdit_Click();
     void mnuTools_FormatText_Click();
@@ -178,10 +204,14 @@ protected:
 private:
     void buildLayout();
     void buildStatusBar();
+    // Puts the declared buttons on the four toolbars, with their pictures,
+    // groups and drop-down lists, and connects the combo bar.
+    void buildToolbars();
     // Builds the menus and the toolbar buttons' actions from the tables of
     // MenuTree.h and connects each item to its command or its dialog.
     void buildCommands();
     QAction *declareAction(const QString &name);
+    void followCheckMarks(const QHash<QString, Command> &commands);
     void connectCommands();
     QList<QObject *> stateElements(const QString &name);
     void applyStateColumn(int column);
@@ -195,6 +225,8 @@ private:
     // (the cancel error is raised when the dialog raises it).
     QString askSaveAsName();
     void focusActiveSourceBox();
+    // The active source box; the object error when there is none.
+    QPlainTextEdit *requiredSourceBox();
 
     QStringList openFileCollection;
     QHash<QString, QAction *> m_actions;

@@ -4,7 +4,7 @@
 // of FORM actions.
 
 #include "Common.h"
-#include "FormElementSetUp.h"
+#include "DialogCommands.h"
 #include "HelpWindow.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
@@ -86,7 +86,7 @@ class TestFormDialogs : public QObject {
         QAction *button = w->button("Toolbar3", key);
         QVERIFY(button->isEnabled());
         button->trigger();
-        QCOMPARE(f.ui().modalShown, QStringList({formElementSetUp(key)->form}));
+        QCOMPARE(f.ui().modalShown, QStringList({dialogCommand("Toolbar3." + key)->form}));
     }
 
     // Inserts a FORM element with this action at the caret.
@@ -161,7 +161,7 @@ private slots:
         QString asked;
         setHelpViewerHook([&](QWidget *, const QString &page) { asked = page; });
         click<TLForm>(key, [&](TLForm *d) {
-            QCOMPARE(d->objectName(), QString(formElementSetUp(key)->form));
+            QCOMPARE(d->objectName(), QString(dialogCommand("Toolbar3." + key)->form));
             QCOMPARE(d->windowTitle(), caption);
             QStringList shownLabels;
             for (QLabel *label : d->findChildren<QLabel *>())
@@ -187,7 +187,7 @@ private slots:
         QFile index(shipped + "index.html");
         QVERIFY(index.open(QIODevice::ReadOnly));
         QVERIFY(index.readAll().contains("href=\"" + help.toLatin1() + "\""));
-        QVERIFY(!TLForm::loadedForm(formElementSetUp(key)->form));
+        QVERIFY(!TLForm::loadedForm(dialogCommand("Toolbar3." + key)->form));
         QCOMPARE(w->activeSourceBox()->toPlainText(), QString("<P>x</P>"));
     }
 
@@ -573,23 +573,6 @@ private slots:
         QCOMPARE(box->toPlainText(), "[" + text + "]");
         QCOMPARE(box->textCursor().position(), 1 + text.size());
         QVERIFY(!TLForm::loadedForm("frmFormSelect"));
-    }
-
-    // The set-up table names, for each button, the dialog its row in the
-    // main window's dialog table opens.
-    void setUpTableMatchesTheDialogTable()
-    {
-        QStringList keys;
-        for (const FormElementSetUp &row : formElementSetUps()) {
-            keys << row.key;
-            QVERIFY(w->button("Toolbar3", row.key));
-            TLForm *dialog = makeFormElementDialog(row.key, w);
-            QCOMPARE(dialog->objectName(), QString(row.form));
-            delete dialog;
-        }
-        QCOMPARE(keys, QStringList({"form_open", "form_text", "form_textarea", "form_check", "form_radio",
-                                    "form_select", "form_hidden", "form_pw", "form_reset", "form_button",
-                                    "form_submit"}));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -78,5 +79,25 @@ struct MainWindowFixture {
             return nullptr;
         w->enableMenuItems();
         return w->MDIClient->activeSubWindow();
+    }
+
+    static void select(QPlainTextEdit *box, int start, int length)
+    {
+        QTextCursor c = box->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+    }
+
+    // The source box of a document holding the text, with that much of it
+    // selected (or the caret at start); nothing asked so far is recorded.
+    QPlainTextEdit *openSelected(const QString &name, const QByteArray &text, int start, int length)
+    {
+        if (!open(name, text))
+            qFatal("cannot open %s", qPrintable(name));
+        QPlainTextEdit *box = w->activeSourceBox();
+        select(box, start, length);
+        ui().clearRecords();
+        return box;
     }
 };
