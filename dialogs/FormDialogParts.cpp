@@ -70,6 +70,24 @@ void addFormRow(QGridLayout *grid, int row, const FormNumberRow &numberRow)
     grid->addLayout(numberRow.field, row, 1);
 }
 
+FormFieldRows formFieldRows(QWidget *parent, const FormNumberNames &first, const FormNumberNames &second)
+{
+    QLineEdit *name = formTextBox(parent, "txtName");
+    QLineEdit *value = formTextBox(parent, "txtValue");
+    FormFieldRows rows{formLabel(parent, "lblName", "Name:", name),
+                       name,
+                       formLabel(parent, "lblValue", "Value:", value),
+                       value,
+                       formNumberRow(parent, first.label, first.caption, first.box, "UpDown1"),
+                       formNumberRow(parent, second.label, second.caption, second.box, "UpDown2"),
+                       formGrid()};
+    addFormRow(rows.grid, 0, rows.nameLabel, rows.name);
+    addFormRow(rows.grid, 1, rows.valueLabel, rows.value);
+    addFormRow(rows.grid, 2, rows.first);
+    addFormRow(rows.grid, 3, rows.second);
+    return rows;
+}
+
 QPushButton *formButton(QWidget *parent, const char *name, const char *caption, const std::function<void()> &handler)
 {
     QPushButton *b = dialogButton(parent, name, caption);

@@ -34,6 +34,24 @@ QGridLayout *formGrid();
 void addFormRow(QGridLayout *grid, int row, QLabel *label, QWidget *field);
 void addFormRow(QGridLayout *grid, int row, const FormNumberRow &numberRow);
 
+// The rows of the INPUT and TEXTAREA dialogs in their grid: Name, Value,
+// then two number rows with the spinners UpDown1 and UpDown2.
+struct FormNumberNames {
+    const char *label;
+    const char *caption;
+    const char *box;
+};
+struct FormFieldRows {
+    QLabel *nameLabel;
+    QLineEdit *name;
+    QLabel *valueLabel;
+    QLineEdit *value;
+    FormNumberRow first;
+    FormNumberRow second;
+    QGridLayout *grid;
+};
+FormFieldRows formFieldRows(QWidget *parent, const FormNumberNames &first, const FormNumberNames &second);
+
 // A push button whose click runs the handler through the error guard.
 QPushButton *formButton(QWidget *parent, const char *name, const char *caption, const std::function<void()> &handler);
 

@@ -23,6 +23,7 @@ public slots:
 
 protected:
     explicit FormElementDialog(QWidget *parent);
-    // Lays the dialog out: its rows, then the buttons at the foot.
+    // Lays the dialog out, once its rows are made: the rows, then the
+    // buttons at the foot.
     void setRows(QLayout *rows);
 };

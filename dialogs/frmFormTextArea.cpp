@@ -14,26 +14,18 @@ frmFormTextArea::frmFormTextArea(QWidget *parent) : FormElementDialog(parent)
     setObjectName(QStringLiteral("frmFormTextArea"));
     setWindowTitle(QStringLiteral("Textarea"));
 
-    txtName = formTextBox(this, "txtName");
-    lblName = formLabel(this, "lblName", "Name:", txtName);
-    txtValue = formTextBox(this, "txtValue");
-    lblValue = formLabel(this, "lblValue", "Value:", txtValue);
-    const FormNumberRow rows = formNumberRow(this, "lblRows", "Rows:", "txtRows", "UpDown1");
-    lblRows = rows.label;
-    txtRows = rows.box;
-    UpDown1 = rows.spinner;
-    const FormNumberRow cols = formNumberRow(this, "lblCols", "Columns:", "txtCols", "UpDown2");
-    lblCols = cols.label;
-    txtCols = cols.box;
-    UpDown2 = cols.spinner;
-
-    QGridLayout *grid = formGrid();
-    addFormRow(grid, 0, lblName, txtName);
-    addFormRow(grid, 1, lblValue, txtValue);
-    addFormRow(grid, 2, rows);
-    addFormRow(grid, 3, cols);
-
-    setRows(grid);
+    const FormFieldRows rows = formFieldRows(this, {"lblRows", "Rows:", "txtRows"}, {"lblCols", "Columns:", "txtCols"});
+    lblName = rows.nameLabel;
+    txtName = rows.name;
+    lblValue = rows.valueLabel;
+    txtValue = rows.value;
+    lblRows = rows.first.label;
+    txtRows = rows.first.box;
+    UpDown1 = rows.first.spinner;
+    lblCols = rows.second.label;
+    txtCols = rows.second.box;
+    UpDown2 = rows.second.spinner;
+    setRows(rows.grid);
 }
 
 void frmFormTextArea::cmdInsert_Click()

@@ -14,25 +14,18 @@ frmFormTextBox::frmFormTextBox(QWidget *parent) : FormElementDialog(parent)
     setObjectName(QStringLiteral("frmFormTextBox"));
     setWindowTitle(QStringLiteral("Textbox"));
 
-    txtName = formTextBox(this, "txtName");
-    lblName = formLabel(this, "lblName", "Name:", txtName);
-    txtValue = formTextBox(this, "txtValue");
-    lblValue = formLabel(this, "lblValue", "Value:", txtValue);
-    const FormNumberRow maxLen = formNumberRow(this, "lblMaxLen", "Maximum Length:", "txtMaxLen", "UpDown1");
-    lblMaxLen = maxLen.label;
-    txtMaxLen = maxLen.box;
-    UpDown1 = maxLen.spinner;
-    const FormNumberRow size = formNumberRow(this, "lblSize", "Size:", "txtSize", "UpDown2");
-    lblSize = size.label;
-    txtSize = size.box;
-    UpDown2 = size.spinner;
-
-    QGridLayout *grid = formGrid();
-    addFormRow(grid, 0, lblName, txtName);
-    addFormRow(grid, 1, lblValue, txtValue);
-    addFormRow(grid, 2, maxLen);
-    addFormRow(grid, 3, size);
-    setRows(grid);
+    const FormFieldRows rows = formFieldRows(this, {"lblMaxLen", "Maximum Length:", "txtMaxLen"}, {"lblSize", "Size:", "txtSize"});
+    lblName = rows.nameLabel;
+    txtName = rows.name;
+    lblValue = rows.valueLabel;
+    txtValue = rows.value;
+    lblMaxLen = rows.first.label;
+    txtMaxLen = rows.first.box;
+    UpDown1 = rows.first.spinner;
+    lblSize = rows.second.label;
+    txtSize = rows.second.box;
+    UpDown2 = rows.second.spinner;
+    setRows(rows.grid);
 }
 
 void frmFormTextBox::cmdInsert_Click()

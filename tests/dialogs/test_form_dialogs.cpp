@@ -423,11 +423,14 @@ private slots:
         });
     }
 
-    // Every box selects its text when it gets the focus.
+    // The focus starts in the first box shown; every box selects its text
+    // when it gets the focus.
     void boxesSelectTheirTextOnFocus()
     {
         open("");
         click<frmFormOpen>("form_open", [](frmFormOpen *d) {
+            // The focus starts in the first box.
+            QTRY_COMPARE(d->focusWidget(), d->txtName);
             d->txtName->setText("name");
             d->cboAction->setEditText("/a.pl");
             d->txtName->setFocus();
@@ -436,7 +439,11 @@ private slots:
             QTRY_COMPARE(d->cboAction->lineEdit()->selectedText(), QString("/a.pl"));
             d->cmdCancel->click();
         });
+        click<frmFormTextBox>("form_reset", [](frmFormTextBox *d) {
+            QTRY_COMPARE(d->focusWidget(), d->txtValue);
+        });
         click<frmFormTextBox>("form_pw", [](frmFormTextBox *d) {
+            QTRY_COMPARE(d->focusWidget(), d->txtName);
             d->txtSize->setText("12");
             d->txtSize->setFocus();
             QTRY_COMPARE(d->txtSize->selectedText(), QString("12"));
