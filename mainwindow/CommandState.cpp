@@ -208,6 +208,8 @@ void MDIForm1::buildCommands()
     }
 
     for (const ToolbarButton &b : toolbarButtons()) {
+        if (b.style & ButtonStyle::Separator)
+            continue;
         const QString key = S(b.key);
         const QString name = S(b.toolbar) + QLatin1Char('.') + key;
         QAction *a = declareAction(name);
@@ -217,6 +219,26 @@ void MDIForm1::buildCommands()
         a->setChecked(b.style & ButtonStyle::Pressed);
         declared.append({name, b.command, 0});
         commands.insert(name, b.command);
+
+        // A drop-down button's list: a menu named after the button.
+        for (const ButtonMenuItem &item : buttonMenuItems()) {
+            if (name != S(item.toolbar) + QLatin1Char('.') + S(item.button))
+                continue;
+            QMenu *list = m_menus.value(name);
+            if (!list) {
+                list = new QMenu(this);
+                list->setObjectName(name);
+                m_menus.insert(name, list);
+                a->setMenu(list);
+            }
+            const QString itemName = name + QLatin1Char('.') + S(item.key);
+            QAction *itemAction = declareAction(itemName);
+            itemAction->setProperty("Key", S(item.key));
+            itemAction->setText(QString::fromUtf8(item.text));
+            list->addAction(itemAction);
+            declared.append({itemName, item.command, 0});
+            commands.insert(itemName, item.command);
+        }
     }
 
     // The dialog and palette tables give commands to items that have none.
@@ -281,10 +303,40 @@ void MDIForm1::buildCommands()
         }
     }
 
+    followCheckMarks(commands);
+
     mnuNoChild = menu(QStringLiteral("mnuNoChild"));
     mnuRClick = menu(QStringLiteral("mnuRClick"));
     mnuQuickOpen = menu(QStringLiteral("mnuQuickOpen"));
     mnuPreview = menu(QStringLiteral("mnuPreview"));
+}
+
+void MDIForm1::followCheckMarks(const QHash<QString, Command> &commands)
+{
+    // A check or group button doing the job of an item with a check mark
+    // shows that mark, whoever sets it: a click on the button runs the
+    // item's command and then takes the item's mark, not its own toggle
+    // (a click on a button whose command has not come yet presses nothing).
+    QList<QPair<QAction *, QAction *>> following;  // button, item
+    for (const ToolbarButton &b : toolbarButtons()) {
+        const char *item = b.command.sameAsItem();
+        if (!item || !(b.style & (ButtonStyle::Check | ButtonStyle::Group)))
+            continue;
+        QAction *itemAction = m_actions.value(S(item));
+        if (!itemAction || !commands.contains(S(item)) || !itemAction->isCheckable())
+            continue;
+        QAction *buttonAction = button(S(b.toolbar), S(b.key));
+        connect(itemAction, &QAction::toggled, buttonAction, &QAction::setChecked);
+        following.append(qMakePair(buttonAction, itemAction));
+    }
+    for (const QPair<QAction *, QAction *> &pair : std::as_const(following)) {
+        // A group's click changes its other buttons too: all of them
+        // take their items' marks again.
+        connect(pair.first, &QAction::triggered, this, [following] {
+            for (const QPair<QAction *, QAction *> &each : following)
+                each.first->setChecked(each.second->isChecked());
+        });
+    }
 }
 
 void MDIForm1::connectCommands()
@@ -346,7 +398,7 @@ QList<QObject *> MDIForm1::stateElements(const QString &name)
         const QString toolbar = name.chopped(2);
         QList<QObject *> buttons;
         for (const ToolbarButton &b : toolbarButtons())
-            if (toolbar == QLatin1String(b.toolbar))
+            if (toolbar == QLatin1String(b.toolbar) && !(b.style & ButtonStyle::Separator))
                 buttons << button(toolbar, S(b.key));
         if (buttons.isEmpty())
             commandTableError("no buttons are declared for", toolbar);

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "CommonFiles.h"
+#include "InlineHtml.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -10,12 +11,18 @@
 #include "specialCharacterInsertion.h"
 #include "tags.h"
 #include "frmDateTime.h"
+#include "frmFormOpen.h"
+#include "frmFormSelect.h"
+#include "frmFormTextArea.h"
+#include "frmFormTextBox.h"
 #include "frmTableWiz.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QString>
 
 namespace {
@@ -42,6 +49,14 @@ TLForm *dateTimeForDocument(QWidget *owner)
     return frmDateTime::hookedTo(activeText1(), owner);
 }
 
+// A dialog made as designed; the form-element buttons' set-up is applied
+// by openDialog.
+template <typename Form>
+TLForm *makeForm(QWidget *owner)
+{
+    return new Form(owner);
+}
+
 } // namespace
 
 const QList<DialogCommand> &dialogCommands()
@@ -63,21 +78,25 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuFile_Pref", "preferences", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuHelp_About", "frmAbout", nullptr, ShowModal, ClearsAbortFormLoad},
+    // Its factory makes the dialog only when nameAnchorsToLinkTo() agrees.
+    {"mnuInsert_Link_LinkToName", "namedLinks", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_Link_LinkToNameFile", "nameAnchorFile", nullptr, ShowModal, ClearsAbortFormLoad},
     {"Toolbar2.sp", "frmScratchPad", nullptr, ShowModeless, ClearsAbortFormLoad},
-    // The form-element buttons: each factory sets its dialog up for the
-    // element before it is shown.
-    {"Toolbar3.form_open", "frmFormOpen", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_text", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_textarea", "frmFormTextArea", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_check", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_radio", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_select", "frmFormSelect", nullptr, ShowModal, KeepsAbortFormLoad},
+    // The form-element buttons: openDialog sets each dialog up for its
+    // element (formElementSetUps()) before it is shown; the factories only
+    // make the dialogs.
+    {"Toolbar3.form_open", "frmFormOpen", makeForm<frmFormOpen>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_text", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_textarea", "frmFormTextArea", makeForm<frmFormTextArea>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_check", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_radio", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_select", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_image", "frmImage", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_hidden", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_pw", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_reset", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_button", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_submit", "frmFormTextBox", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_hidden", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_pw", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_reset", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_button", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_submit", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
     };
     return table;
 }
@@ -108,6 +127,12 @@ void openDialog(const DialogCommand &command, QWidget *owner)
         return;
     if (form->objectName() != QLatin1String(command.form))
         qWarning("Command table: the dialog row of \"%s\" makes \"%s\"", command.item, qPrintable(form->objectName()));
+    if (const FormElementSetUp *setUp = formElementSetUp(QLatin1String(command.item))) {
+        // As loaded, then changed: the dialog reads what it builds from
+        // its caption and labels when it is used, not when it loads.
+        form->loadForm();
+        setUpFormElement(form, *setUp);
+    }
     if (command.clearsAbortFormLoad)
         abortFormLoad = false;
     showForm(form, command.mode);
@@ -159,4 +184,105 @@ void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button,
     });
     abortFormLoad = false;
     showForm(form, ShowModeless);
+}
+
+bool nameAnchorsToLinkTo()
+{
+    QPlainTextEdit *box = activeText1();
+    if (hasNameAnchor(box->document()->toRawText()))
+        return true;
+    beep();
+    msgBox(MsgIcon::Exclamation, MsgButtons::OK, nameAnchorErrorText(), nameAnchorErrorTitle());
+    return false;
+}
+
+// ---- The form-element dialogs ----
+
+const QList<FormElementSetUp> &formElementSetUps()
+{
+    static const QList<FormElementSetUp> setUps = {
+    {"Toolbar3.form_check", "Checkbox group", "Checkbox group name:", "Checkbox description:", "Checkbox value:",
+     KeepsLengthFields, KeepsNameRow, nullptr},
+    {"Toolbar3.form_radio", "Radio button group", "Radio button group name:", "Radio button description:",
+     "Radio button value:", KeepsLengthFields, KeepsNameRow, nullptr},
+    {"Toolbar3.form_image", nullptr, nullptr, nullptr, nullptr, KeepsLengthFields, KeepsNameRow, "1"},
+    {"Toolbar3.form_hidden", "Hidden Field", nullptr, nullptr, nullptr, HidesLengthFields, KeepsNameRow, nullptr},
+    {"Toolbar3.form_pw", "Password Field", nullptr, nullptr, nullptr, KeepsLengthFields, KeepsNameRow, nullptr},
+    {"Toolbar3.form_reset", "Reset Button", nullptr, nullptr, nullptr, HidesLengthFields, ValueRowOnly, nullptr},
+    {"Toolbar3.form_button", "Button", nullptr, nullptr, nullptr, HidesLengthFields, KeepsNameRow, nullptr},
+    {"Toolbar3.form_submit", "Submit", nullptr, nullptr, nullptr, HidesLengthFields, KeepsNameRow, nullptr},
+    };
+    return setUps;
+}
+
+const FormElementSetUp *formElementSetUp(const QString &item)
+{
+    for (const FormElementSetUp &setUp : formElementSetUps())
+        if (item == QLatin1String(setUp.item))
+            return &setUp;
+    return nullptr;
+}
+
+namespace {
+
+// A control the set-up names; a dialog without it is a mistake in the program.
+template <typename Control = QWidget>
+Control *controlOf(QWidget *dialog, const char *name)
+{
+    auto *control = dialog->findChild<Control *>(QString::fromLatin1(name));
+    if (!control)
+        qWarning("Command table: the dialog \"%s\" has no control \"%s\"", qPrintable(dialog->objectName()), name);
+    return control;
+}
+
+void setLabel(QWidget *dialog, const char *name, const char *text)
+{
+    if (!text)
+        return;
+    if (auto *label = controlOf<QLabel>(dialog, name))
+        label->setText(QString::fromUtf8(text));
+}
+
+void hideControl(QWidget *dialog, const char *name, bool disable)
+{
+    if (QWidget *control = controlOf(dialog, name)) {
+        control->setVisible(false);
+        if (disable)
+            control->setEnabled(false);
+    }
+}
+
+void moveToTopOf(QWidget *dialog, const char *name, const char *other)
+{
+    QWidget *control = controlOf(dialog, name);
+    QWidget *place = controlOf(dialog, other);
+    if (control && place)
+        control->move(control->x(), place->y());
+}
+
+} // namespace
+
+void setUpFormElement(QWidget *dialog, const FormElementSetUp &setUp)
+{
+    setLabel(dialog, "lblControlName", setUp.controlNameLabel);
+    setLabel(dialog, "lblDescripName", setUp.descripNameLabel);
+    setLabel(dialog, "lblValue", setUp.valueLabel);
+    if (setUp.hidesLengthFields) {
+        hideControl(dialog, "lblMaxLen", false);
+        hideControl(dialog, "lblSize", false);
+        hideControl(dialog, "txtMaxLen", true);
+        hideControl(dialog, "txtSize", true);
+        hideControl(dialog, "UpDown1", true);
+        hideControl(dialog, "UpDown2", true);
+    }
+    if (setUp.valueRowOnly) {
+        moveToTopOf(dialog, "lblValue", "lblName");
+        moveToTopOf(dialog, "txtValue", "txtName");
+        hideControl(dialog, "lblName", true);
+        hideControl(dialog, "txtName", true);
+    }
+    if (setUp.tag)
+        dialog->setProperty("Tag", QString::fromLatin1(setUp.tag));
+    if (setUp.caption)
+        dialog->setWindowTitle(QString::fromUtf8(setUp.caption));
 }

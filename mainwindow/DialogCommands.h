@@ -55,3 +55,35 @@ const PaletteSwitch *paletteSwitch(const QString &item);
 // Closes the palette when it is open; else opens it modeless, owned by the
 // main window.
 void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button, QWidget *owner);
+// Whether the active document holds a name anchor to link to; when it does
+// not, says so ("Name anchor error") and answers false. The namedLinks
+// factory asks it before it makes the dialog.
+bool nameAnchorsToLinkTo();
+
+// How a form-element button sets up the dialog it opens, made and loaded,
+// before it is shown: labels, the length fields and the name row hidden,
+// the dialog's Tag, and its caption last (what is null stays as designed).
+struct FormElementSetUp {
+    const char *item;  // the button, "Toolbar3.form_check"
+    const char *caption;
+    const char *controlNameLabel;  // lblControlName
+    const char *descripNameLabel;  // lblDescripName
+    const char *valueLabel;        // lblValue
+    // lblMaxLen and lblSize hidden; txtMaxLen, txtSize, UpDown1 and UpDown2
+    // hidden and disabled.
+    bool hidesLengthFields;
+    // lblValue and txtValue moved up to the tops of lblName and txtName,
+    // which are then hidden and disabled.
+    bool valueRowOnly;
+    const char *tag;
+};
+
+constexpr bool HidesLengthFields = true;
+constexpr bool KeepsLengthFields = false;
+constexpr bool ValueRowOnly = true;
+constexpr bool KeepsNameRow = false;
+
+const QList<FormElementSetUp> &formElementSetUps();
+// The set-up of this button, or nullptr when its dialog opens as designed.
+const FormElementSetUp *formElementSetUp(const QString &item);
+void setUpFormElement(QWidget *dialog, const FormElementSetUp &setUp);

@@ -7,20 +7,19 @@
 
 #include <QPlainTextEdit>
 
-namespace {
-
-QPlainTextEdit *sourceBox(MDIForm1 *form)
+QPlainTextEdit *MDIForm1::requiredSourceBox()
 {
-    QPlainTextEdit *box = form->activeSourceBox();
+    QPlainTextEdit *box = activeSourceBox();
     if (!box)
         throw objectNotSet();
     return box;
 }
 
+namespace {
+
 template <typename Op>
-void withFocus(MDIForm1 *form, Op op)
+void withFocus(QPlainTextEdit *box, Op op)
 {
-    QPlainTextEdit *box = sourceBox(form);
     box->setFocus();
     op(box);
     box->setFocus();
@@ -30,27 +29,27 @@ void withFocus(MDIForm1 *form, Op op)
 
 void MDIForm1::mnuEdit_Copy_Click()
 {
-    withFocus(this, [](QPlainTextEdit *box) { box->copy(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->copy(); });
 }
 
 void MDIForm1::mnuEdit_Cut_Click()
 {
-    withFocus(this, [](QPlainTextEdit *box) { box->cut(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->cut(); });
 }
 
 void MDIForm1::mnuEdit_Paste_Click()
 {
-    withFocus(this, [](QPlainTextEdit *box) { box->paste(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->paste(); });
 }
 
 void MDIForm1::mnuEdit_SelectAll_Click()
 {
-    withFocus(this, [](QPlainTextEdit *box) { box->selectAll(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->selectAll(); });
 }
 
 void MDIForm1::mnuEdit_Undo_Click()
 {
-    QPlainTextEdit *box = sourceBox(this);
+    QPlainTextEdit *box = requiredSourceBox();
     box->undo();
     box->setFocus();
 }
@@ -58,7 +57,7 @@ void MDIForm1::mnuEdit_Undo_Click()
 void MDIForm1::mnuEdit_Delete_Click()
 {
     // The selection goes; the clipboard stays as it was.
-    QPlainTextEdit *box = sourceBox(this);
+    QPlainTextEdit *box = requiredSourceBox();
     box->textCursor().removeSelectedText();
     box->setFocus();
 }

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
+#include "SortedCombo.h"
 #include "TLForm.h"
 #include "Ui.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
@@ -75,9 +77,13 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
                                    QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
     buildCommands();
     buildLayout();
+    buildToolbars();
     buildStatusBar();
     connectCommands();
-    resize(1000, 720);
+    // Wide enough for the main toolbar's buttons where the screen allows.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int wanted = qMax(1000, Toolbar1->sizeHint().width() + 40);
+    resize(screen ? qMin(wanted, screen->availableGeometry().width()) : wanted, 720);
 }
 
 MDIForm1::~MDIForm1()
@@ -109,8 +115,9 @@ void MDIForm1::buildLayout()
 {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
-    Toolbar1 = makeBar(this, QStringLiteral("Toolbar1"), QStringLiteral("Main"), 1020);
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // One row of buttons: the design's 1020 twips are the same buttons
+    // wrapped in three rows, which a toolbar here does not do.
+    Toolbar1 = makeBar(this, QStringLiteral("Toolbar1"), QStringLiteral("Main"), 360);
     Toolbar2 = makeBar(this, QStringLiteral("Toolbar2"), QStringLiteral("Helpers"), 360);
     Toolbar3 = makeBar(this, QStringLiteral("Toolbar3"), QStringLiteral("Form Elements"), 360);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
@@ -135,6 +142,7 @@ void MDIForm1::buildLayout()
     Combo2 = makeCombo(QStringLiteral("Combo2"), QStringLiteral("Font Names"), 2175);
     Combo3 = makeCombo(QStringLiteral("Combo3"), QStringLiteral("Font Sizes"), 975);
     Combo4 = makeCombo(QStringLiteral("Combo4"), QStringLiteral("User Strings"), 2055);
+    keepSortedBelowPlaceholder(Combo4);
     addToolBarBreak();
     addToolBar(Qt::TopToolBarArea, Picture1);
 
@@ -274,6 +282,7 @@ bool MDIForm1::MDIForm_Load()
         loadComboBoxes();
         initVDirs();
         grabReg();
+        setUpUStrings();
         setUpBrowsers();
         checkNewFile();
     } catch (const RuntimeError &e) {

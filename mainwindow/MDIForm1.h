@@ -16,6 +16,7 @@
 
 class CDocument;
 class DocumentWindows;
+class Command;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -100,6 +101,19 @@ public:
     void previewAlternate(const QString &regKey);
     // The editor pop-up's browser slots, from section Browsers.
     void setUpBrowsers();
+
+    // ---- Inline HTML commands ----
+    // Loads the user strings into userStrings and their labels into Combo4.
+    void setUpUStrings();
+    // The colour dialog, then 1 COLOR=, 2 BGCOLOR= or 3 a FONT COLOR element.
+    void doColor(int textMode);
+    // Asks for a link of one scheme (linkType, "http://") showing an example
+    // address, and wraps the selection in it.
+    void rClickLink(const QString &linkType, const QString &message);
+    // A link to a local file chosen in the open dialog.
+    void linkFileSys();
+    void nameAnchor();
+    void blankAnchor();
 
     // Command states: no-document, its end, source (1) and preview (2),
     // each one column of the command-state table.
@@ -189,6 +203,18 @@ public slots:
     // The user selected a document tab: the view-mode buttons and the
     // commands follow that document's mode.
     void TabStrip1_Click();
+    void mnuFormatText_Tag_Click(int tag);          // FormatTag
+    void mnuFormatText_Case_Click(int textCase);    // TextCase
+    void mnuFormat_QuickColor_color_Click();
+    void mnuInsert_Link_Scheme_Click(int scheme);   // Scheme
+    void mnuTools_StripTags_Click();
+    void mnuEdit_StripSel_Click();
+    void Toolbar1_BR_Click();
+    void Toolbar4_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Combo4_Click();
     // Run when their menus open.
     void mnuEdit_Click();
     void mnuTools_FormatText_Click();
@@ -203,10 +229,14 @@ protected:
 private:
     void buildLayout();
     void buildStatusBar();
+    // Puts the declared buttons on the four toolbars, with their pictures,
+    // groups and drop-down lists, and connects the combo bar.
+    void buildToolbars();
     // Builds the menus and the toolbar buttons' actions from the tables of
     // MenuTree.h and connects each item to its command or its dialog.
     void buildCommands();
     QAction *declareAction(const QString &name);
+    void followCheckMarks(const QHash<QString, Command> &commands);
     void connectCommands();
     QList<QObject *> stateElements(const QString &name);
     void applyStateColumn(int column);
@@ -227,6 +257,8 @@ private:
     // The Save As dialog for the document, then fileSaveAs.
     void cmdSaveAs(CDocument *theDoc);
     void focusActiveSourceBox();
+    // The active source box; the object error when there is none.
+    QPlainTextEdit *requiredSourceBox();
 
     QStringList openFileCollection;
     // Keeps the tab strip and the document windows in step with the

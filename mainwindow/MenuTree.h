@@ -90,15 +90,19 @@ namespace ButtonStyle {
 enum : unsigned {
     Plain = 0,
     Check = 1u << 0,     // stays pressed until clicked again
-    Group = 1u << 1,     // one pressed button of its group
+    Group = 1u << 1,     // one pressed button of its group: the group
+                         // buttons between two separators
     DropDown = 1u << 2,  // a plain button with a list of items
     Pressed = 1u << 3,   // a check or group button pressed at design
+    Separator = 1u << 4, // no button: the gap between two
 };
 }
 
-// A toolbar button, left to right on its toolbar, found as the action
-// "toolbar.key" (button() of the main window). What the toolbars show
-// (pictures, separators) is built apart from this list.
+// A toolbar button, left to right on its toolbar (top to bottom on the
+// vertical one), or a separator; a button is found as the action
+// "toolbar.key" (button() of the main window). A check or group button that
+// does the job of a menu item with a check mark follows that mark. The
+// pictures are ToolbarIcons.h's.
 struct ToolbarButton {
     const char *toolbar;
     const char *key;
@@ -108,3 +112,15 @@ struct ToolbarButton {
 };
 
 const QList<ToolbarButton> &toolbarButtons();
+
+// An item of a drop-down button's list, in the list's order, found as the
+// action "toolbar.button.key".
+struct ButtonMenuItem {
+    const char *toolbar;
+    const char *button;
+    const char *key;
+    const char *text;
+    Command command = {};
+};
+
+const QList<ButtonMenuItem> &buttonMenuItems();

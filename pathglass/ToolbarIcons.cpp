@@ -1,4 +1,5 @@
 #include "ToolbarIcons.h"
+#include "CompanionIcons.h"
 #include "WindowLook.h"
 
 #include <QPainter>
@@ -75,20 +76,7 @@ QIcon drawnIcon(const QString &key)
 
 QIcon programIcon()
 {
-    return paintedIcon([](QPainter &p) {
-        // A page seen through a lens.
-        p.setPen(QPen(QColor(0x6b, 0x6b, 0x6b), 0.8));
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({{1.5, 0.5}, {8.5, 0.5}, {11.5, 3.5}, {11.5, 14.5}, {1.5, 14.5}}));
-        p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0.8));
-        for (qreal y : {4.0, 6.0, 8.0})
-            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
-        p.setPen(QPen(kArrowEdge, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12.3, 12.3), QPointF(14.8, 14.8));
-        p.setPen(QPen(kArrowEdge, 1.3));
-        p.setBrush(QColor(0x9c, 0xc8, 0xf0, 200));
-        p.drawEllipse(QPointF(9.5, 9.5), 3.8, 3.8);
-    });
+    return pathglassIcon();
 }
 
 QIcon toolbarIcon(const QString &key)

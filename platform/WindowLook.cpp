@@ -21,18 +21,22 @@ QSpacerItem *titleSpacer(const QString &title)
     return new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
+QPixmap paintedPixmap(const std::function<void(QPainter &)> &paint, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    paint(p);
+    p.end();
+    return pixmap;
+}
+
 QIcon paintedIcon(const std::function<void(QPainter &)> &paint)
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(paintedPixmap(paint, size));
     return icon;
 }

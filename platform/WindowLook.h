@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPainter;
+class QPixmap;
 class QSpacerItem;
 
 // The width a window needs for its whole title to show in the title bar:
@@ -22,3 +23,5 @@ QSpacerItem *titleSpacer(const QString &title);
 // An icon in the sizes title bars, task bars and switchers ask for, each
 // painted by paint on a grid of 16 by 16 units.
 QIcon paintedIcon(const std::function<void(QPainter &)> &paint);
+// One size of such an icon.
+QPixmap paintedPixmap(const std::function<void(QPainter &)> &paint, int size);

@@ -7,6 +7,8 @@
 #include "TLForm.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,19 +33,21 @@ mnuInsert_TableWiz|frmTableWiz|1|keeps|made
 mnuFormatText_Quick|textFormat|1|clears|made
 mnuFile_Pref|preferences|1|clears|
 mnuHelp_About|frmAbout|1|clears|
+mnuInsert_Link_LinkToName|namedLinks|1|clears|
+mnuInsert_Link_LinkToNameFile|nameAnchorFile|1|clears|
 Toolbar2.sp|frmScratchPad|2|clears|
-Toolbar3.form_open|frmFormOpen|1|keeps|
-Toolbar3.form_text|frmFormTextBox|1|keeps|
-Toolbar3.form_textarea|frmFormTextArea|1|keeps|
-Toolbar3.form_check|frmFormSelect|1|keeps|
-Toolbar3.form_radio|frmFormSelect|1|keeps|
-Toolbar3.form_select|frmFormSelect|1|keeps|
+Toolbar3.form_open|frmFormOpen|1|keeps|made
+Toolbar3.form_text|frmFormTextBox|1|keeps|made
+Toolbar3.form_textarea|frmFormTextArea|1|keeps|made
+Toolbar3.form_check|frmFormSelect|1|keeps|made
+Toolbar3.form_radio|frmFormSelect|1|keeps|made
+Toolbar3.form_select|frmFormSelect|1|keeps|made
 Toolbar3.form_image|frmImage|1|keeps|
-Toolbar3.form_hidden|frmFormTextBox|1|keeps|
-Toolbar3.form_pw|frmFormTextBox|1|keeps|
-Toolbar3.form_reset|frmFormTextBox|1|keeps|
-Toolbar3.form_button|frmFormTextBox|1|keeps|
-Toolbar3.form_submit|frmFormTextBox|1|keeps|
+Toolbar3.form_hidden|frmFormTextBox|1|keeps|made
+Toolbar3.form_pw|frmFormTextBox|1|keeps|made
+Toolbar3.form_reset|frmFormTextBox|1|keeps|made
+Toolbar3.form_button|frmFormTextBox|1|keeps|made
+Toolbar3.form_submit|frmFormTextBox|1|keeps|made
 )";
 
 class ProbeForm : public TLForm {
@@ -113,6 +117,68 @@ void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Stands for the form-element dialogs: every control a set-up may change,
+// placed by hand, with the design's captions. It notes its caption when it
+// loads.
+class FormElementProbe : public TLForm {
+public:
+    QString captionAtLoad;
+
+    explicit FormElementProbe(QWidget *owner, const QString &name) : TLForm(owner)
+    {
+        setObjectName(name);
+        setWindowTitle("Textbox");
+        const QList<QPair<const char *, int>> labels = {
+            {"lblControlName", 100}, {"lblDescripName", 130}, {"lblName", 10}, {"lblValue", 40},
+            {"lblMaxLen", 70}, {"lblSize", 70}};
+        const QMap<QString, QString> texts = {{"lblControlName", "Select Name:"},
+                                              {"lblDescripName", "Option Description:"},
+                                              {"lblValue", "Option Value:"}};
+        for (const auto &[name, y] : labels) {
+            auto *label = new QLabel(texts.value(name, name), this);
+            label->setObjectName(name);
+            label->move(5, y);
+        }
+        const QList<QPair<const char *, int>> boxes = {{"txtName", 12}, {"txtValue", 42}, {"txtMaxLen", 72},
+                                                       {"txtSize", 72}, {"UpDown1", 72}, {"UpDown2", 72}};
+        for (const auto &[name, y] : boxes) {
+            auto *box = new QLineEdit(this);
+            box->setObjectName(name);
+            box->move(120, y);
+        }
+    }
+
+protected:
+    void Form_Load() override { captionAtLoad = windowTitle(); }
+};
+
+TLForm *makeFormElementProbe(QWidget *owner)
+{
+    return new FormElementProbe(owner, factoryCalls.value(0));
+}
+
+// What a form-element dialog shows while it is shown.
+QString describeFormElement(QDialog *dialog)
+{
+    auto *probe = static_cast<FormElementProbe *>(dialog);
+    QStringList hidden, disabled;
+    for (QWidget *control : probe->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isHidden())
+            hidden << control->objectName();
+        if (!control->isEnabled())
+            disabled << control->objectName();
+    }
+    hidden.sort();
+    disabled.sort();
+    auto text = [probe](const char *name) { return probe->findChild<QLabel *>(name)->text(); };
+    auto top = [probe](const char *name) { return QString::number(probe->findChild<QWidget *>(name)->y()); };
+    return QStringList({probe->windowTitle(), text("lblControlName"), text("lblDescripName"), text("lblValue"),
+                        "hidden " + hidden.join(' '), "disabled " + disabled.join(' '),
+                        "value row at " + top("lblValue") + " " + top("txtValue"),
+                        "Tag " + probe->property("Tag").toString(), "loaded as " + probe->captionAtLoad})
+        .join('|');
 }
 
 } // namespace
@@ -290,6 +356,94 @@ private slots:
         declined.button.trigger();
         QVERIFY(declined.checks(false));
         QCOMPARE(factoryCalls, QStringList({"declined"}));
+    }
+
+    void formElementSetUps_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("shown");
+        const QString design = "Select Name:|Option Description:|Option Value:";
+        const QString asDesigned = "hidden |disabled |value row at 40 42|Tag |loaded as Textbox";
+        const QString noLengths = "hidden UpDown1 UpDown2 lblMaxLen lblSize txtMaxLen txtSize|"
+                                  "disabled UpDown1 UpDown2 txtMaxLen txtSize|value row at 40 42|Tag |loaded as Textbox";
+        QTest::newRow("form_open") << "Toolbar3.form_open" << "Textbox|" + design + "|" + asDesigned;
+        QTest::newRow("form_text") << "Toolbar3.form_text" << "Textbox|" + design + "|" + asDesigned;
+        QTest::newRow("form_textarea") << "Toolbar3.form_textarea" << "Textbox|" + design + "|" + asDesigned;
+        QTest::newRow("form_check") << "Toolbar3.form_check"
+                                    << "Checkbox group|Checkbox group name:|Checkbox description:|Checkbox value:|"
+                                           + asDesigned;
+        QTest::newRow("form_radio") << "Toolbar3.form_radio"
+                                    << "Radio button group|Radio button group name:|Radio button description:|"
+                                       "Radio button value:|" + asDesigned;
+        QTest::newRow("form_select") << "Toolbar3.form_select" << "Textbox|" + design + "|" + asDesigned;
+        QTest::newRow("form_image") << "Toolbar3.form_image"
+                                    << "Textbox|" + design + "|hidden |disabled |value row at 40 42|Tag 1|"
+                                                             "loaded as Textbox";
+        QTest::newRow("form_hidden") << "Toolbar3.form_hidden" << "Hidden Field|" + design + "|" + noLengths;
+        QTest::newRow("form_pw") << "Toolbar3.form_pw" << "Password Field|" + design + "|" + asDesigned;
+        QTest::newRow("form_reset") << "Toolbar3.form_reset"
+                                    << "Reset Button|" + design
+                                           + "|hidden UpDown1 UpDown2 lblMaxLen lblName lblSize txtMaxLen txtName "
+                                             "txtSize|disabled UpDown1 UpDown2 lblName txtMaxLen txtName txtSize|"
+                                             "value row at 10 12|Tag |loaded as Textbox";
+        QTest::newRow("form_button") << "Toolbar3.form_button" << "Button|" + design + "|" + noLengths;
+        QTest::newRow("form_submit") << "Toolbar3.form_submit" << "Submit|" + design + "|" + noLengths;
+    }
+    // Each button's dialog, made by its factory and loaded, is set up for
+    // its element before it shows; the next one starts from the design.
+    void formElementSetUps()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, shown);
+        ScopedScriptedUi ui;
+        StandInMainWindow link;
+        const DialogCommand *row = dialogCommand(item);
+        QVERIFY(row);
+        factoryCalls = QStringList({row->form});
+        QString seen;
+        ui->modalDrivers.push_back([&seen](QDialog *dialog) {
+            seen = describeFormElement(dialog);
+            dialog->reject();
+        });
+        openDialog({row->item, row->form, makeFormElementProbe, row->mode, row->clearsAbortFormLoad}, &link);
+        QCOMPARE(ui->modalShown, QStringList({row->form}));
+        QCOMPARE(seen, shown);
+
+        // A plain text box afterwards shows as designed again.
+        ui->modalDrivers.push_back([&seen](QDialog *dialog) {
+            seen = describeFormElement(dialog);
+            dialog->reject();
+        });
+        factoryCalls = QStringList({"frmFormTextBox"});
+        openDialog({"Toolbar3.form_text", "frmFormTextBox", makeFormElementProbe, ShowModal, KeepsAbortFormLoad},
+                   &link);
+        QCOMPARE(seen, "Textbox|Select Name:|Option Description:|Option Value:|hidden |disabled |"
+                       "value row at 40 42|Tag |loaded as Textbox");
+    }
+
+    void formElementSetUpsCoverTheirButtons()
+    {
+        QStringList items;
+        for (const FormElementSetUp &setUp : ::formElementSetUps()) {
+            items << setUp.item;
+            QVERIFY2(dialogCommand(setUp.item), setUp.item);
+        }
+        QCOMPARE(items, QStringList({"Toolbar3.form_check", "Toolbar3.form_radio", "Toolbar3.form_image",
+                                     "Toolbar3.form_hidden", "Toolbar3.form_pw", "Toolbar3.form_reset",
+                                     "Toolbar3.form_button", "Toolbar3.form_submit"}));
+        QVERIFY(!formElementSetUp("Toolbar3.form_text"));
+    }
+
+    void aSetUpNamingAMissingControlIsAProgrammingError()
+    {
+        QWidget bare;
+        bare.setObjectName("bare");
+        for (const char *control : {"lblControlName", "lblDescripName", "lblValue"})
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QString("Command table: the dialog \"bare\" has no control \"%1\"")
+                                                .arg(control)));
+        setUpFormElement(&bare, *formElementSetUp("Toolbar3.form_check"));
+        QCOMPARE(bare.windowTitle(), QString("Checkbox group"));
     }
 
     void aRowMustNameTheWindowItMakes()

@@ -226,6 +226,9 @@ mnuPreview|mnuPreview_AlignLeft|Align Left||Checked
 mnuPreview|mnuPreview_AlignRight|Align Right||
 mnuPreview|mnuPreview_Line1|||Separator
 mnuPreview|mnuPreview_Close|Close||
+Toolbar1.color|Toolbar1.color.fcolor|<FONT COLOR=||
+Toolbar1.color|Toolbar1.color.color|COLOR=||
+Toolbar1.color|Toolbar1.color.bgcolor|BGCOLOR=||
 )";
 
 QString describe(QAction *a)
@@ -355,6 +358,9 @@ Toolbar1.Underline|Underline|Underline|
 Toolbar1.BR|BR|Line Break <BR>|
 Toolbar1.para|para|Paragraph|
 Toolbar1.color|color|Quick Color|
+Toolbar1.color.fcolor|fcolor|<FONT COLOR=|
+Toolbar1.color.color|color|COLOR=|
+Toolbar1.color.bgcolor|bgcolor|BGCOLOR=|
 Toolbar1.About|About|About|
 Toolbar1.Exit|Exit|Exit|
 Toolbar2.sp|sp|Scratch Pad|
@@ -386,30 +392,11 @@ Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 // The items and buttons that have no command yet. An issue that connects
 // one takes it off this list.
 const char kUnconnected[] = R"(
-mnuEdit_Find, mnuEdit_FindReplace, mnuTools_StripTags, mnuEdit_StripSel, mnuInsert_Link_system,
-mnuInsert_Link_name, mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuLink_prompt,
-mnuInsert_Link_http, mnuInsert_Link_mailto, mnuInsert_Link_ftp, mnuInsert_Link_news, mnuInsert_Link_gopher,
-mnuInsert_Link_newsrc, mnuInsert_Link_nntp, mnuInsert_Link_telnet, mnuInsert_Link_wais, mnuTools_ChangeLinks,
-mnuEdit_eFind, mnuTools_multi, mnuTools_Format, mnuInsert_Image, mnuInsert_Links,
-mnuInsert_Scripts, mnuFormat_QuickColor_color,
-mnuFormat_QuickColor_fcolor, mnuFormat_QuickColor_coloreq, mnuFormat_QuickColor_bgcolor,
-mnuTools_FormatText_Center, mnuTools_FormatText_Right, mnuTools_FormatText_Comment, mnuTools_FormatText_Para,
-mnuTools_FormatText_Subscript, mnuTools_FormatText_Bold, mnuTools_FormatText_Italics,
-mnuTools_FormatText_Underline, mnuTools_FormatText_Case_Lower, mnuTools_FormatText_Case_Upper,
-mnuFormat_textCase_LfLet, mnuFormat_textCase_UfLet, mnuFile_Pref,
-mnuHelp_About, mnuRClick_Center, mnuRClick_Right, mnuRClick_SendSP, mnu_RClick_QuickColor,
-mnuRClick_Comment, mnu_RClick_Para, mnuRClick_Format_Subscript, mnuRClick_Format_Bold,
-mnuRClick_Format_Italics, mnuRClick_Format_Underline, mnuRClick_TextCase_Lower, mnuRClick_TextCase_Upper,
-mnuRClick_Text_LfLet, mnuRClick_Text_UfLet, mnuRClick_Link_system, mnuRClick_Name, mnuRClick_Link_linkToName,
-mnuRClick_Link_linkToNameFile, mnuRClick_Link_Prompt, mnuRClick_Link_http, mnuRClick_Link_mailto,
-mnuRClick_Link_ftp, mnuRClick_Link_news, mnuRClick_Link_gopher, mnuRClick_Link_newsrc, mnuRClick_Link_nntp,
-mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open, Toolbar1.Find, Toolbar1.findReplace,
-Toolbar1.Links, Toolbar1.Image, Toolbar1.Scripts,
-Toolbar1.Format, Toolbar1.Center, Toolbar1.Right, Toolbar1.Bold, Toolbar1.Italics,
-Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
-Toolbar2.calc, Toolbar2.exp, Toolbar3.form_open, Toolbar3.form_text,
-Toolbar3.form_textarea, Toolbar3.form_check, Toolbar3.form_radio, Toolbar3.form_select, Toolbar3.form_image,
-Toolbar3.form_hidden, Toolbar3.form_pw, Toolbar3.form_reset, Toolbar3.form_button, Toolbar3.form_submit
+mnuEdit_Find, mnuEdit_FindReplace, mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile,
+mnuTools_ChangeLinks, mnuEdit_eFind, mnuTools_multi, mnuTools_Format, mnuInsert_Image, mnuInsert_Links,
+mnuInsert_Scripts, mnuFile_Pref, mnuHelp_About, mnuRClick_SendSP, mnuRClick_Link_linkToName,
+mnuRClick_Link_linkToNameFile, mnuQuickOpen_Open, Toolbar1.Find, Toolbar1.findReplace, Toolbar1.Links,
+Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Format, Toolbar1.About, Toolbar2.sp, Toolbar3.form_image
 )";
 
 QStringList unconnectedList()

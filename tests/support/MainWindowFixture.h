@@ -89,4 +89,24 @@ struct MainWindowFixture {
             qFatal("cannot open %s", qPrintable(name));
         return w->activeSourceBox();
     }
+
+    static void select(QPlainTextEdit *box, int start, int length)
+    {
+        QTextCursor c = box->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+    }
+
+    // The source box of a document holding the text, with that much of it
+    // selected (or the caret at start); nothing asked so far is recorded.
+    QPlainTextEdit *openSelected(const QString &name, const QByteArray &text, int start, int length)
+    {
+        if (!open(name, text))
+            qFatal("cannot open %s", qPrintable(name));
+        QPlainTextEdit *box = w->activeSourceBox();
+        select(box, start, length);
+        ui().clearRecords();
+        return box;
+    }
 };
