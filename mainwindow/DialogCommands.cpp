@@ -4,6 +4,8 @@
 #include "CommonFiles.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "find.h"
+#include "findReplace.h"
 #include "templateHolder.h"
 
 #include <QString>
@@ -26,14 +28,23 @@ TLForm *templatesForNewFile(QWidget *owner)
     return nullptr;
 }
 
+// A dialog that has one instance: shown again when it is already loaded.
+template <typename Form>
+TLForm *theOneInstance(QWidget *owner)
+{
+    if (TLForm *loaded = TLForm::loadedForm(QString::fromLatin1(Form::staticMetaObject.className())))
+        return loaded;
+    return new Form(owner);
+}
+
 } // namespace
 
 const QList<DialogCommand> &dialogCommands()
 {
     static const QList<DialogCommand> table = {
     {"mnuFile_New", "templateHolder", templatesForNewFile, ShowModal, ClearsAbortFormLoad},
-    {"mnuEdit_Find", "find", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuEdit_FindReplace", "findReplace", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuEdit_Find", "find", theOneInstance<find>, ShowModeless, ClearsAbortFormLoad},
+    {"mnuEdit_FindReplace", "findReplace", theOneInstance<findReplace>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", nullptr, ShowModal, ClearsAbortFormLoad},

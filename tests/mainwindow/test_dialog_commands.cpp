@@ -16,8 +16,8 @@ namespace {
 // The dialog table as it must be: item|window|mode|abortFormLoad|factory.
 const char kExpectedTable[] = R"(
 mnuFile_New|templateHolder|1|clears|made
-mnuEdit_Find|find|2|clears|
-mnuEdit_FindReplace|findReplace|2|clears|
+mnuEdit_Find|find|2|clears|made
+mnuEdit_FindReplace|findReplace|2|clears|made
 mnuEdit_eFind|frmEfind|2|keeps|
 mnuTools_multi|multi|2|clears|
 mnuTools_ConvertSpec|convert|1|clears|

@@ -381,7 +381,7 @@ Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 // The items and buttons that have no command yet. An issue that connects
 // one takes it off this list.
 const char kUnconnected[] = R"(
-mnuInsert_Date, mnuEdit_Find, mnuEdit_FindReplace, mnuTools_StripTags, mnuEdit_StripSel, mnuInsert_Link_system,
+mnuInsert_Date, mnuTools_StripTags, mnuEdit_StripSel, mnuInsert_Link_system,
 mnuInsert_Link_name, mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuLink_prompt,
 mnuInsert_Link_http, mnuInsert_Link_mailto, mnuInsert_Link_ftp, mnuInsert_Link_news, mnuInsert_Link_gopher,
 mnuInsert_Link_newsrc, mnuInsert_Link_nntp, mnuInsert_Link_telnet, mnuInsert_Link_wais, mnuTools_ChangeLinks,
@@ -400,7 +400,7 @@ mnuRClick_Format_Italics, mnuRClick_Format_Underline, mnuRClick_TextCase_Lower, 
 mnuRClick_Text_LfLet, mnuRClick_Text_UfLet, mnuRClick_Link_system, mnuRClick_Name, mnuRClick_Link_linkToName,
 mnuRClick_Link_linkToNameFile, mnuRClick_Link_Prompt, mnuRClick_Link_http, mnuRClick_Link_mailto,
 mnuRClick_Link_ftp, mnuRClick_Link_news, mnuRClick_Link_gopher, mnuRClick_Link_newsrc, mnuRClick_Link_nntp,
-mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open, Toolbar1.Find, Toolbar1.findReplace,
+mnuRClick_Link_telnet, mnuRClick_Link_wais, mnuQuickOpen_Open,
 Toolbar1.Links, Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Table, Toolbar1.Tags, Toolbar1.Special Chars,
 Toolbar1.Format, Toolbar1.Quick Format, Toolbar1.Center, Toolbar1.Right, Toolbar1.Bold, Toolbar1.Italics,
 Toolbar1.Underline, Toolbar1.BR, Toolbar1.para, Toolbar1.color, Toolbar1.About, Toolbar2.sp, Toolbar2.np,
