@@ -182,7 +182,17 @@ struct Stages {
     double read = 0;
     double pass = 0;
     double edit = 0;
+    double plainBoxEdit = 0;  // the same edit of a bare shown box
 };
+
+void writeSpan(QPlainTextEdit *box, const ReplaceAllResult &result)
+{
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(result.spanStart));
+    cursor.setPosition(int(result.spanEnd), QTextCursor::KeepAnchor);
+    cursor.insertText(result.spanText);
+    QCoreApplication::processEvents();
+}
 
 // The three stages of a Replace All on an open document, one by one:
 // reading the text out of the box, the pass, the one edit of the box.
@@ -209,12 +219,17 @@ Stages stagesOnADocument(const QString &path)
                                                FindOption::MatchCase);
     stages.pass = msSince(timer);
     timer.restart();
-    QTextCursor cursor(box->document());
-    cursor.setPosition(int(result.spanStart));
-    cursor.setPosition(int(result.spanEnd), QTextCursor::KeepAnchor);
-    cursor.insertText(result.spanText);
-    QCoreApplication::processEvents();
+    writeSpan(box, result);
     stages.edit = msSince(timer);
+
+    QPlainTextEdit bare;
+    bare.resize(800, 600);
+    bare.show();
+    bare.setPlainText(text);
+    QCoreApplication::processEvents();
+    timer.restart();
+    writeSpan(&bare, result);
+    stages.plainBoxEdit = msSince(timer);
     delete doc;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     objDocManager = nullptr;
@@ -258,12 +273,13 @@ int main(int argc, char **argv)
                                       FindOption::MatchCase)
                                .appliedTo(text);
     DocumentRun run;
-    std::vector<double> read, pass2, edit;
+    std::vector<double> read, pass2, edit, bareEdit;
     for (int round = 0; round < 3; ++round) {
         const Stages stages = stagesOnADocument(path);
         read.push_back(stages.read);
         pass2.push_back(stages.pass);
         edit.push_back(stages.edit);
+        bareEdit.push_back(stages.plainBoxEdit);
         setPlain.push_back(setPlainTextRun(result));
         setPlainOver.push_back(setPlainTextRun(result, text));
         run = documentRun(path, -1);
@@ -297,6 +313,7 @@ int main(int argc, char **argv)
     std::printf("  ratio Replace All / that:                   %8.2f\n", best(total) / best(setPlainOver));
     std::printf("  its stages: reading the box %.1f ms, the pass %.1f ms, the one edit %.1f ms\n", best(read),
                 best(pass2), best(edit));
+    std::printf("  the same edit of a bare box:                %8.1f ms\n", best(bareEdit));
     std::printf("  longest stretch without events in the pass: %8.1f ms (worst of 3 runs)\n",
                 *std::max_element(longest.begin(), longest.end()));
     std::printf("  end of the pass + one edit of the box:      %8.1f ms\n", best(last));
