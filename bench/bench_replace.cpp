@@ -179,8 +179,7 @@ DocumentRun documentRun(const QString &path, int cancelAfter)
 }
 
 struct Stages {
-    double read = 0;
-    double pass = 0;
+    double pass = 0;  // reading the box stretch by stretch included
     double edit = 0;
     double plainBoxEdit = 0;  // the same edit of a bare shown box
 };
@@ -196,7 +195,7 @@ void writeSpan(QPlainTextEdit *box, const ReplaceAllResult &result)
 
 // The three stages of a Replace All on an open document, one by one:
 // reading the text out of the box, the pass, the one edit of the box.
-Stages stagesOnADocument(const QString &path)
+Stages stagesOnADocument(const QString &path, const QString &text)
 {
     Stages stages;
     ScopedScriptedUi scripted;
@@ -210,13 +209,13 @@ Stages stagesOnADocument(const QString &path)
         qFatal("the document did not open");
     QCoreApplication::processEvents();
     QPlainTextEdit *box = doc->SourceRTB();
+    const TextReader read = [box](qsizetype from, qsizetype to) {
+        return sourceTextRange(box, int(from), int(to));
+    };
     QElapsedTimer timer;
     timer.start();
-    const QString text = readSourceText(box, [] {});
-    stages.read = msSince(timer);
-    timer.restart();
-    const ReplaceAllResult result = replaceAll(text, QStringLiteral("the"), QStringLiteral("THE"), 0, text.size(),
-                                               FindOption::MatchCase);
+    const ReplaceAllResult result = replaceAll(sourceLength(box), read, QStringLiteral("the"), QStringLiteral("THE"),
+                                               0, sourceLength(box), FindOption::MatchCase, {}, kSourceTextPiece);
     stages.pass = msSince(timer);
     timer.restart();
     writeSpan(box, result);
@@ -273,10 +272,9 @@ int main(int argc, char **argv)
                                       FindOption::MatchCase)
                                .appliedTo(text);
     DocumentRun run;
-    std::vector<double> read, pass2, edit, bareEdit;
+    std::vector<double> pass2, edit, bareEdit;
     for (int round = 0; round < 3; ++round) {
-        const Stages stages = stagesOnADocument(path);
-        read.push_back(stages.read);
+        const Stages stages = stagesOnADocument(path, text);
         pass2.push_back(stages.pass);
         edit.push_back(stages.edit);
         bareEdit.push_back(stages.plainBoxEdit);
@@ -311,8 +309,7 @@ int main(int argc, char **argv)
     std::printf("  ratio Replace All / setPlainText:           %8.2f\n", best(total) / best(setPlain));
     std::printf("  setPlainText over the text it replaces:     %8.1f ms\n", best(setPlainOver));
     std::printf("  ratio Replace All / that:                   %8.2f\n", best(total) / best(setPlainOver));
-    std::printf("  its stages: reading the box %.1f ms, the pass %.1f ms, the one edit %.1f ms\n", best(read),
-                best(pass2), best(edit));
+    std::printf("  its stages: the pass reading the box %.1f ms, the one edit %.1f ms\n", best(pass2), best(edit));
     std::printf("  the same edit of a bare box:                %8.1f ms\n", best(bareEdit));
     std::printf("  longest stretch without events in the pass: %8.1f ms (worst of 3 runs)\n",
                 *std::max_element(longest.begin(), longest.end()));

@@ -36,11 +36,20 @@ struct ReplaceAllResult {
 // caller can handle its events however far apart the hits are.
 using ReplaceAllCheck = std::function<bool(qsizetype hit)>;
 
+// How much text is searched between two calls of the check when there is
+// no hit: small enough to take a few milliseconds.
+constexpr qsizetype kReplaceAllStretch = 1 << 20;
+
 // Replaces every hit of `what` (options as for TextFinder) in [start, end)
 // of the text by `with`. A range reaching past the text ends with it.
 ReplaceAllResult replaceAll(QStringView text, const QString &what, const QString &with, qsizetype start,
                             qsizetype end, int options, const ReplaceAllCheck &check = {});
 
-// How much text is searched between two calls of the check when there is
-// no hit: small enough to take a few milliseconds.
-constexpr qsizetype kReplaceAllStretch = 1 << 20;
+// Characters [from, to) of a text that is not in memory as a whole.
+using TextReader = std::function<QString(qsizetype from, qsizetype to)>;
+// The same over a text of textLength characters read stretch by stretch,
+// so that it is never held whole: each stretch is read once, with two
+// characters either side, and searched before the next is read.
+ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
+                            qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check = {},
+                            qsizetype stretch = kReplaceAllStretch);

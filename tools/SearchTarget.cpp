@@ -53,19 +53,6 @@ QString sourceTextRange(const QPlainTextEdit *box, int from, int to)
     return text;
 }
 
-QString readSourceText(const QPlainTextEdit *box, const std::function<void()> &between)
-{
-    const int length = sourceLength(box);
-    QString text;
-    text.reserve(length);
-    for (int pos = 0; pos < length; pos += kSourceTextPiece) {
-        if (pos > 0 && between)
-            between();
-        text += sourceTextRange(box, pos, qMin(length, pos + kSourceTextPiece));
-    }
-    return text;
-}
-
 int findInSourceBox(const QPlainTextEdit *box, const TextFinder &finder, int start, int end)
 {
     const int length = sourceLength(box);

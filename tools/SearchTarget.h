@@ -4,7 +4,6 @@
 // it, and the box shown when there is nothing to find.
 
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -22,14 +21,12 @@ int sourceLength(const QPlainTextEdit *box);
 // The box's selected text, its line breaks as "\n".
 QString selectedSourceText(const QPlainTextEdit *box);
 
-// A large text is read piece by piece: reading it all at once keeps the
-// program from handling its events for too long, and a search that finds
-// its hit early need not read the rest.
-constexpr int kSourceTextPiece = 1 << 18;
+// A large text is read piece by piece: reading it all at once would keep
+// the program from handling its events for too long, and a search that
+// finds its hit early need not read the rest.
+constexpr int kSourceTextPiece = 1 << 17;
 // Characters [from, to) of the box's text, line breaks as "\n".
 QString sourceTextRange(const QPlainTextEdit *box, int from, int to);
-// The whole text; `between` is called between two pieces.
-QString readSourceText(const QPlainTextEdit *box, const std::function<void()> &between);
 // The first hit in [start, end) of the box's text, or -1, as
 // TextFinder::next finds it in the whole text.
 int findInSourceBox(const QPlainTextEdit *box, const TextFinder &finder, int start, int end);

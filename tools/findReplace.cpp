@@ -384,20 +384,14 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
     sinceEvents.start();
     // Events every eventInterval ms, which is how Cancel and the close box
     // get through; at a hit, the question when they did.
-    const auto handleEvents = [&] {
+    const auto check = [&](qsizetype hit) {
         if (sinceEvents.elapsed() >= eventInterval) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
-        stillSearched(box);
-    };
-    const QString text = readSourceText(text1, handleEvents);
-    if (!alive)
-        return 0;
-    const auto check = [&](qsizetype hit) {
-        handleEvents();
         if (!alive)
             return false;
+        stillSearched(box);
         if (hit < 0 || !cancelRequested)
             return true;
         // The box still holds the text as it was: the hit at hand is there.
@@ -416,7 +410,12 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
         cancelRequested = false;
         return true;
     };
-    const ReplaceAllResult result = replaceAll(text, what, with, searchStart, searchEnd, options, check);
+    // The text is read out of the box stretch by stretch as the pass goes.
+    const TextReader read = [&box](qsizetype from, qsizetype to) {
+        return sourceTextRange(stillSearched(box), int(from), int(to));
+    };
+    const ReplaceAllResult result = replaceAll(sourceLength(text1), read, what, with, searchStart, searchEnd,
+                                               options, check, kSourceTextPiece);
     if (!alive)
         return result.count;
     stillSearched(box);

@@ -304,7 +304,7 @@ private slots:
                 questionAt = box->textCursor().selectionStart();
         };
         MidRun midRun;
-        atTick(midRun, 20000, [&] { QTest::mouseClick(dialog->cmdClose, Qt::LeftButton); });
+        atTick(midRun, int(text.count("the")) / 2, [&] { QTest::mouseClick(dialog->cmdClose, Qt::LeftButton); });
         QTest::mouseClick(dialog->cmdReplaceAll, Qt::LeftButton);
         const QString after = sourceText(box);
         QVERIFY(questionAt > 0);

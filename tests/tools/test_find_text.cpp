@@ -141,8 +141,9 @@ private slots:
         QCOMPARE(run.rangeEnd, text.size() + 2);
     }
 
-    // A box's text read and searched piece by piece finds what a search
-    // of the whole text finds, hits across the pieces' ends included.
+    // A box's text read and searched piece by piece finds and replaces
+    // what a search of the whole text does, hits across the pieces' ends
+    // included.
     void searchingABoxPieceByPiece()
     {
         const int piece = kSourceTextPiece;
@@ -153,10 +154,10 @@ private slots:
         text[3 * piece] = QLatin1Char('\n');
         QPlainTextEdit box;
         box.setPlainText(text);
-        int pauses = 0;
-        QCOMPARE(readSourceText(&box, [&] { ++pauses; }), text);
-        QCOMPARE(pauses, 3);
         QCOMPARE(sourceTextRange(&box, piece + 4, piece + 7), QStringLiteral("x\nx"));
+        const TextReader fromTheBox = [&box](qsizetype from, qsizetype to) {
+            return sourceTextRange(&box, int(from), int(to));
+        };
 
         const QList<QPair<QString, int>> searches = {
             {"ab", 0}, {"ab", FindOption::WholeWord}, {"xab", 0}, {"x\nx", 0}, {"X\nX", FindOption::MatchCase}};
@@ -170,6 +171,15 @@ private slots:
                                                  .arg(end)
                                                  .toLatin1();
                     QVERIFY2(findInSourceBox(&box, finder, start, end) == int(finder.next(text, start, end)),
+                             where.constData());
+                    // Replace All reading the box stretch by stretch changes
+                    // what it changes in the whole text.
+                    const ReplaceAllResult whole = replaceAll(text, search.first, "[]", start, end, search.second);
+                    const ReplaceAllResult read = replaceAll(text.size(), fromTheBox, search.first, "[]", start, end,
+                                                             search.second, {}, piece);
+                    QVERIFY2(read.appliedTo(text) == whole.appliedTo(text), where.constData());
+                    QVERIFY2(read.count == whole.count && read.spanStart == whole.spanStart
+                                 && read.spanEnd == whole.spanEnd,
                              where.constData());
                 }
             }
