@@ -16,6 +16,8 @@
 #include "frmFormTextArea.h"
 #include "frmFormTextBox.h"
 #include "frmTableWiz.h"
+#include "find.h"
+#include "findReplace.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 
@@ -57,6 +59,15 @@ TLForm *makeForm(QWidget *owner)
     return new Form(owner);
 }
 
+// A dialog that has one instance: shown again when it is already loaded.
+template <typename Form>
+TLForm *theOneInstance(QWidget *owner)
+{
+    if (TLForm *loaded = TLForm::loadedForm(QString::fromLatin1(Form::staticMetaObject.className())))
+        return loaded;
+    return new Form(owner);
+}
+
 } // namespace
 
 const QList<DialogCommand> &dialogCommands()
@@ -64,8 +75,8 @@ const QList<DialogCommand> &dialogCommands()
     static const QList<DialogCommand> table = {
     {"mnuFile_New", "templateHolder", templatesForNewFile, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Date", "frmDateTime", dateTimeForDocument, ShowModal, KeepsAbortFormLoad},
-    {"mnuEdit_Find", "find", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuEdit_FindReplace", "findReplace", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuEdit_Find", "find", theOneInstance<find>, ShowModeless, ClearsAbortFormLoad},
+    {"mnuEdit_FindReplace", "findReplace", theOneInstance<findReplace>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},

@@ -19,8 +19,8 @@ namespace {
 const char kExpectedTable[] = R"(
 mnuFile_New|templateHolder|1|clears|made
 mnuInsert_Date|frmDateTime|1|keeps|made
-mnuEdit_Find|find|2|clears|
-mnuEdit_FindReplace|findReplace|2|clears|
+mnuEdit_Find|find|2|clears|made
+mnuEdit_FindReplace|findReplace|2|clears|made
 mnuEdit_eFind|frmEfind|2|keeps|
 mnuTools_multi|multi|2|clears|
 mnuTools_ConvertSpec|convert|1|clears|made

@@ -1,0 +1,94 @@
+#include "ReplaceAll.h"
+
+#include "FindText.h"
+
+QString ReplaceAllResult::appliedTo(const QString &text) const
+{
+    if (spanStart < 0)
+        return text;
+    return text.left(spanStart) + spanText + text.mid(spanEnd);
+}
+
+ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
+                            qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check,
+                            qsizetype stretch)
+{
+    ReplaceAllResult result;
+    const TextFinder finder(what, options);
+    const qsizetype length = what.size();
+    end = qBound(qsizetype(0), end, textLength);
+    start = qMax(start, qsizetype(0));
+    stretch = qMax(stretch, 4 * length);
+
+    // Positions are in the original text: the range end there never moves,
+    // and the search goes on right after each replaced hit. Once the first
+    // hit is replaced, spanText holds the changed text up to pos.
+    qsizetype pos = start;
+    qsizetype lastHitEnd = -1;
+    qsizetype spanTextAtLastHit = 0;
+    char32_t beforeSpan = 0;
+    while (length > 0 && pos <= end - length) {
+        const qsizetype stretchEnd = qMin(end, pos + stretch);
+        // Two characters either side: a whole word looks at the code points
+        // around a hit, also outside the range.
+        const qsizetype from = qMax(qsizetype(0), pos - 2);
+        const QString piece = read(from, qMin(textLength, stretchEnd + 2));
+        bool stopped = false;
+        for (;;) {
+            // A hit right after a replacement has the replacement before it.
+            char32_t before = TextFinder::TextDecides;
+            if (pos == lastHitEnd)
+                before = result.spanText.isEmpty() ? beforeSpan
+                                                   : codePointBefore(result.spanText, result.spanText.size());
+            const qsizetype found = finder.next(piece, pos - from, stretchEnd - from, before);
+            if (found < 0)
+                break;
+            const qsizetype hit = from + found;
+            if (check && !check(hit)) {
+                result.stoppedAt = hit;
+                stopped = true;
+                break;
+            }
+            if (result.spanStart < 0) {
+                result.spanStart = hit;
+                beforeSpan = codePointBefore(piece, found);
+                // Room for the rest of the range as it is: growing a text of
+                // many megabytes step by step would copy it over and over.
+                result.spanText.reserve(end - hit + qMax(qsizetype(0), with.size() - length) * 1024);
+            } else {
+                result.spanText += QStringView(piece).sliced(pos - from, hit - pos);
+            }
+            result.spanText += with;
+            spanTextAtLastHit = result.spanText.size();
+            lastHitEnd = hit + length;
+            ++result.count;
+            pos = lastHitEnd;
+        }
+        if (stopped || stretchEnd >= end)
+            break;
+        if (check)
+            check(-1);
+        // A hit reaching past this stretch starts in its last length - 1 characters.
+        const qsizetype next = qMax(pos, stretchEnd - length + 1);
+        if (result.spanStart >= 0)
+            result.spanText += QStringView(piece).sliced(pos - from, next - pos);
+        pos = next;
+    }
+    if (result.spanStart >= 0) {
+        // What was taken in after the last hit is unchanged text.
+        result.spanText.truncate(spanTextAtLastHit);
+        result.spanEnd = lastHitEnd;
+    }
+    result.rangeEnd = end + result.count * (with.size() - length);
+    return result;
+}
+
+ReplaceAllResult replaceAll(QStringView text, const QString &what, const QString &with, qsizetype start,
+                            qsizetype end, int options, const ReplaceAllCheck &check)
+{
+    // The pieces are views of the text itself: nothing is copied.
+    const TextReader read = [text](qsizetype from, qsizetype to) {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(text.data()) + from, to - from);
+    };
+    return replaceAll(text.size(), read, what, with, start, end, options, check);
+}
