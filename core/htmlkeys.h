@@ -13,11 +13,11 @@
 // key does.
 
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 
 class QKeyEvent;
-class QPlainTextEdit;
 
 class htmlkeys : public QObject {
     Q_OBJECT

@@ -142,6 +142,12 @@ findReplace::findReplace(QWidget *parent) : TLForm(parent)
 
 void findReplace::Form_Load()
 {
+    m_findKeys = std::make_unique<htmlkeys>();
+    m_findKeys->setFileSystem(false);
+    m_findKeys->setHookedRTB(txtFindText);
+    m_replaceKeys = std::make_unique<htmlkeys>();
+    m_replaceKeys->setFileSystem(false);
+    m_replaceKeys->setHookedRTB(txtReplace);
     QPlainTextEdit *text1 = searchedSourceBox();
     txtFindText->setPlainText(selectedSourceText(text1));
     theCurrentFile2 = documentCaption(text1);
@@ -149,6 +155,8 @@ void findReplace::Form_Load()
 
 void findReplace::Form_Unload()
 {
+    m_findKeys.reset();
+    m_replaceKeys.reset();
     focusActiveSourceBox();
 }
 

@@ -6,6 +6,9 @@
 // close box can stop a Replace All.
 
 #include "TLForm.h"
+#include "htmlkeys.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -76,4 +79,7 @@ private:
     void requestCancel();
 
     bool m_running = false;
+    // The HTML shortcut keys in both boxes, without the document commands.
+    std::unique_ptr<htmlkeys> m_findKeys;
+    std::unique_ptr<htmlkeys> m_replaceKeys;
 };

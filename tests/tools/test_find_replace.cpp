@@ -6,6 +6,7 @@
 #include "SearchTarget.h"
 #include "SourceBox.h"
 #include "TLForm.h"
+#include "SourceBox.h"
 #include "findReplace.h"
 
 #include <QAction>
@@ -380,6 +381,22 @@ private slots:
         QCOMPARE(f.ui().lastMessage().icon, MsgIcon::Exclamation);
         QCOMPARE(stateOf(dialog, f.w), QString("controls on|&Close on|main on"));
         QTRY_VERIFY(dialog->txtFindText->hasFocus());
+    }
+
+    // Both boxes take the HTML shortcut keys; the document's text is not
+    // touched by them.
+    void bothBoxesHaveTheHtmlKeys()
+    {
+        QPlainTextEdit *box = f.openDocument("abc");
+        findReplace *dialog = showDialog();
+        for (QPlainTextEdit *entry : {static_cast<QPlainTextEdit *>(dialog->txtFindText),
+                                      static_cast<QPlainTextEdit *>(dialog->txtReplace)}) {
+            entry->setPlainText("word");
+            entry->selectAll();
+            QTest::keyClick(entry, Qt::Key_B, Qt::ControlModifier);
+            QCOMPARE(sourceText(entry), QString("<B>word</B>"));
+        }
+        QCOMPARE(sourceText(box), QString("abc"));
     }
 
     // The selection is the text to find, unless it is the range to work in.
