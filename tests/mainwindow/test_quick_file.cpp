@@ -286,6 +286,24 @@ private slots:
         QCOMPARE(itemTexts(pane()->File1), QStringList({"in.htm"}));
     }
 
+    void driveThatCannotBeReadIsReported()
+    {
+        startIn(m_files.path());
+        QComboBox *drives = pane()->Drive1;
+        const QString before = pane()->drive();
+        // A volume unmounted since the list was made.
+        const QString gone = m_files.filePath("unmounted");
+        drives->addItem(gone, gone);
+        t.ui().clearRecords();
+        drives->setCurrentIndex(drives->count() - 1);
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(t.ui().messages.size(), 1);
+        QCOMPARE(t.ui().lastMessage().title, QString("Application Error"));
+        QVERIFY2(t.ui().lastMessage().text.contains("Device unavailable"), qPrintable(t.ui().lastMessage().text));
+        QCOMPARE(pane()->drive(), before);
+        QCOMPARE(pane()->Dir1->path(), QDir::cleanPath(m_files.path()));
+    }
+
     void selectedFilesOpenInListOrder_data()
     {
         QTest::addColumn<QString>("how");
