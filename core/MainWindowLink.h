@@ -59,6 +59,9 @@ public:
     // is enabled: for the keys that do a menu item's job. An item that has
     // no command yet runs nothing.
     virtual void runMenuItem(const QString &item) = 0;
+    // Points the quick-file pane at lastDirectory (after the Options have
+    // set a new first folder).
+    virtual void SetQuickView() = 0;
 };
 
 // The main window in force (nullptr before it loads and after it unloads).

@@ -18,6 +18,8 @@
 #include "frmTableWiz.h"
 #include "find.h"
 #include "findReplace.h"
+#include "frmAbout.h"
+#include "frmScratchPad.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 
@@ -88,11 +90,11 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuInsert_TableWiz", "frmTableWiz", [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }, ShowModal, KeepsAbortFormLoad},
     {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuFile_Pref", "preferences", nullptr, ShowModal, ClearsAbortFormLoad},
-    {"mnuHelp_About", "frmAbout", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuHelp_About", "frmAbout", makeForm<frmAbout>, ShowModal, ClearsAbortFormLoad},
     // Its factory makes the dialog only when nameAnchorsToLinkTo() agrees.
     {"mnuInsert_Link_LinkToName", "namedLinks", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Link_LinkToNameFile", "nameAnchorFile", nullptr, ShowModal, ClearsAbortFormLoad},
-    {"Toolbar2.sp", "frmScratchPad", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"Toolbar2.sp", "frmScratchPad", theOneInstance<frmScratchPad>, ShowModeless, ClearsAbortFormLoad},
     // The form-element buttons: openDialog sets each dialog up for its
     // element (formElementSetUps()) before it is shown; the factories only
     // make the dialogs.

@@ -8,6 +8,7 @@
 #include "ErrorReport.h"
 #include "InstanceLock.h"
 #include "ProgramFolder.h"
+#include "QuickFilePane.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "SortedCombo.h"
@@ -34,7 +35,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace {
@@ -176,12 +176,9 @@ void MDIForm1::buildLayout()
     CoolBar1 = new QDockWidget(QStringLiteral("Quick File"), this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setFeatures(QDockWidget::DockWidgetMovable);
-    auto *pane = new QWidget(CoolBar1);
-    pane->setObjectName(QStringLiteral("QuickFilePane"));
-    pane->setLayout(new QVBoxLayout);
-    pane->layout()->setContentsMargins(2, 2, 2, 2);
-    pane->setMinimumWidth(180);
-    CoolBar1->setWidget(pane);
+    quickFilePane = new QuickFilePane(mnuQuickOpen, CoolBar1);
+    quickFilePane->setMinimumWidth(180);
+    CoolBar1->setWidget(quickFilePane);
     addDockWidget(Qt::LeftDockWidgetArea, CoolBar1);
 
     CoolBar2 = new QDockWidget(QStringLiteral("Document Assistant"), this);
@@ -285,6 +282,7 @@ bool MDIForm1::MDIForm_Load()
         setUpUStrings();
         setUpBrowsers();
         checkNewFile();
+        initQuickView();
     } catch (const RuntimeError &e) {
         reportError(QString::number(e.number()), e.description());
         return false;
@@ -543,8 +541,34 @@ void MDIForm1::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // Then the scratch pad, which asks to save its own text; its Cancel
+    // stops the shut-down as a document's does.
+    if (TLForm *pad = TLForm::loadedForm(QStringLiteral("frmScratchPad")); pad && !pad->close()) {
+        event->ignore();
+        return;
+    }
     guard([this] { MDIForm_Unload(); });
     event->accept();
+}
+
+void MDIForm1::initQuickView()
+{
+    quickFilePane->initQuickView();
+}
+
+void MDIForm1::SetQuickView()
+{
+    quickFilePane->SetQuickView();
+}
+
+void MDIForm1::QuickOpenFiles()
+{
+    quickFilePane->QuickOpenFiles();
+}
+
+void MDIForm1::mnuQuickOpen_Open_Click()
+{
+    QuickOpenFiles();
 }
 
 void MDIForm1::MDIForm_Unload()

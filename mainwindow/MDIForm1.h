@@ -26,6 +26,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
+class QuickFilePane;
 
 // The arrangements of the Window menu's items, as mnuWindow_Arrange takes them.
 namespace Arrange {
@@ -54,6 +55,15 @@ public:
     void initVDirs();
     void checkNewFile();
     void ToggleDocumentAssistant(bool bUse);
+
+    // ---- The quick-file pane ----
+    // Fills the pattern box, restores the stored pattern and points the
+    // pane at lastDirectory.
+    void initQuickView();
+    // Points the pane's drive and folder lists at lastDirectory.
+    void SetQuickView() override;
+    // Opens the pane's selected files as documents, in list order.
+    void QuickOpenFiles();
 
     // The declared command (menu item, menu or toolbar button) with this
     // object name. Items of an indexed group are named "name(index)". A
@@ -135,6 +145,7 @@ public:
     QToolBar *Picture2 = nullptr;   // holds the document tabs
     QTabBar *TabStrip1 = nullptr;
     QDockWidget *CoolBar1 = nullptr;  // the quick-file pane
+    QuickFilePane *quickFilePane = nullptr;  // its drive, folder, pattern and file lists
     QDockWidget *CoolBar2 = nullptr;  // holds the view-mode bar
     QToolBar *Toolbar4 = nullptr;
     QLabel *StatusPanels[StatusPanel::Count] = {};  // panel n at n - 1
@@ -180,6 +191,7 @@ public slots:
     void mnuFile_Exit_Click();
     void mnuFile_RecentFiles_Click(int index);
     void mnuTools_CreateTemplate_Click() override;
+    void mnuQuickOpen_Open_Click();
     void mnuEdit_Copy_Click();
     void mnuEdit_Cut_Click();
     void mnuEdit_Paste_Click();

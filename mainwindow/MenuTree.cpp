@@ -6,6 +6,7 @@
 #include "InlineHtml.h"
 #include "MDIForm1.h"
 #include "ProgramLauncher.h"
+#include "frmScratchPad.h"
 
 void Command::run(MDIForm1 &form, int index) const
 {
@@ -181,7 +182,7 @@ const QList<MenuEntry> &menuTree()
     {"mnuRClick_Cut", "Cut", "", "mnuRClick", 0, 0, Command::sameAs("mnuEdit_Cut")},
     {"mnuRClick_Copy", "Copy", "", "mnuRClick", 0, 0, Command::sameAs("mnuEdit_Copy")},
     {"mnuRClick_Paste", "Paste", "", "mnuRClick", 0, 0, Command::sameAs("mnuEdit_Paste")},
-    {"mnuRClick_SendSP", "Send to Scratch Pad", "", "mnuRClick", 0, 0},
+    {"mnuRClick_SendSP", "Send to Scratch Pad", "", "mnuRClick", 0, 0, &mnuRClick_SendSP_Click},
     {"mnuRClick_Line1", "", "", "mnuRClick", Separator, 0},
     {"mnuRClick_Format", "Format...", "", "mnuRClick", Submenu, 0},
     {"mnuRClick_Fromat_Line3", "", "", "mnuRClick", Separator, 0},
@@ -229,7 +230,7 @@ const QList<MenuEntry> &menuTree()
     {"mnuNoChild_Line1", "", "", "mnuNoChild", Separator, 0},
     {"mnuNoChild_Exit", "Exit Tagloom", "", "mnuNoChild", 0, 0, Command::sameAs("mnuFile_Exit")},
     {"mnuQuickOpen", "QuickOpen", "", "", Popup, 0},
-    {"mnuQuickOpen_Open", "Open selected file(s)", "", "mnuQuickOpen", 0, 0},
+    {"mnuQuickOpen_Open", "Open selected file(s)", "", "mnuQuickOpen", 0, 0, &MDIForm1::mnuQuickOpen_Open_Click},
     {"mnuPreview", "preview", "", "", Popup, 0},
     {"mnuPreview_AlignLeft", "Align Left", "", "mnuPreview", Checked, 0, &MDIForm1::mnuPreview_AlignLeft_Click},
     {"mnuPreview_AlignRight", "Align Right", "", "mnuPreview", Checkable, 0, &MDIForm1::mnuPreview_AlignRight_Click},

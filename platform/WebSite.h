@@ -25,3 +25,15 @@ inline QString tagloomBugReportPage()
 {
     return tagloomHomePage() + QStringLiteral("bugs.html");
 }
+
+// The address the about box gives for writing to the maker.
+inline QString makerContactAddress()
+{
+    return QStringLiteral("tagloom@example.com");
+}
+
+// The maker's contact form, which the about box opens for that address.
+inline QString makerContactPage()
+{
+    return authorHomePage() + QStringLiteral("contact.html");
+}

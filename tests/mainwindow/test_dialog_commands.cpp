@@ -32,10 +32,10 @@ mnuInsert_Scripts|frmScripts|2|clears|
 mnuInsert_TableWiz|frmTableWiz|1|keeps|made
 mnuFormatText_Quick|textFormat|1|clears|made
 mnuFile_Pref|preferences|1|clears|
-mnuHelp_About|frmAbout|1|clears|
+mnuHelp_About|frmAbout|1|clears|made
 mnuInsert_Link_LinkToName|namedLinks|1|clears|
 mnuInsert_Link_LinkToNameFile|nameAnchorFile|1|clears|
-Toolbar2.sp|frmScratchPad|2|clears|
+Toolbar2.sp|frmScratchPad|2|clears|made
 Toolbar3.form_open|frmFormOpen|1|keeps|made
 Toolbar3.form_text|frmFormTextBox|1|keeps|made
 Toolbar3.form_textarea|frmFormTextArea|1|keeps|made

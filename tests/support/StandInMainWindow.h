@@ -187,6 +187,7 @@ public:
         editActions << action;
     }
     void runMenuItem(const QString &item) override { named(QStringLiteral("runMenuItem ") + item); }
+    void SetQuickView() override { named(QStringLiteral("SetQuickView")); }
 
     // ---- What a test reads and sets ----
     QWidget *picture2 = nullptr;
