@@ -345,6 +345,10 @@ private:
             replace(old->start, old->end - old->start, faceAttribute);
         else
             replace(inner, 0, QLatin1Char(' ') + faceAttribute);
+        // As when the whole tag is written: the caret after it.
+        const int end = scanTag(m_text, inner).end;
+        if (end >= 0)
+            m_caret = end + 1;
     }
 
     void setNeverCache(bool wanted)

@@ -175,6 +175,7 @@ void formatDoc::Form_Load()
         && SettingsStore::getSetting(User, QStringLiteral("prefillProgram"), QStringLiteral("True")) == QLatin1String("True"))
         values.generator = BuiltInGenerator;
     showValues(values);
+    txtTitle->setFocus();
     // The caret goes to the BODY tag the dialog read, as the reading
     // selected it; without one it stays where it was.
     collapseSelection(text1, reading.bodyStart >= 0 ? reading.bodyStart : text1->textCursor().selectionStart());

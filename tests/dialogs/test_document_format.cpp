@@ -257,6 +257,9 @@ private slots:
         values.neverCache = true;
         QCOMPARE(rewriteDocumentFormat(text, values, 3).caret,
                  int(QString("<HEAD>\n<META HTTP-EQUIV=\"Pragma\" CONTENT=\"no-cache\">").size()));
+        // A new face in a BASEFONT: after the tag, not inside it.
+        const QString font = "<TITLE>t</TITLE><BODY><BASEFONT FACE=\"Arial\" SIZE=\"3\">x";
+        QCOMPARE(rewriteDocumentFormat(font, readDocumentFormat(font).values).caret, int(font.size()) - 1);
     }
 
     void redirectNeedsBothFields_data()

@@ -81,6 +81,8 @@ private slots:
             QVERIFY(d->chkCache->isChecked());
             QCOMPARE(d->txtDelay->text(), QString("5"));
             QCOMPARE(d->txtTarget->text(), QString("next.htm"));
+            // Ready to type a new title.
+            QCOMPARE(d->focusWidget(), static_cast<QWidget *>(d->txtTitle));
         });
         QCOMPARE(f.ui().modalShown, QStringList({"formatDoc"}));
         QVERIFY(f.ui().messages.isEmpty());
