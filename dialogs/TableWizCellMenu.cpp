@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "TLForm.h"
 #include "frmDateTime.h"
+#include "frmScripts.h"
 #include "specialCharacterInsertion.h"
 #include "tags.h"
 #include "textFormat.h"
@@ -19,8 +20,10 @@ TLForm *quickTextForCell(QWidget *owner)
     return new textFormat(owner);
 }
 
-// A palette open beside the main window is closed (its View item and
-// button released) before the wizard shows its own copy: one instance.
+// A palette (or the Script Assistant) open beside the main window is
+// closed (a palette's View item and button released) before the wizard
+// shows its own copy: one instance, and never a modeless window shown
+// modally.
 template <typename Palette>
 TLForm *paletteForCell(QWidget *owner)
 {
@@ -38,7 +41,7 @@ const QList<CellMenuItem> &tableWizCellMenu()
     {"Image Assistant", {"mnuTableWiz_image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad}},
     {"Link Manager", {"mnuTableWiz_link", "linkman", nullptr, ShowModal, ClearsAbortFormLoad}},
     {"Quick Text Format", {"mnuTableWiz_quick", "textFormat", quickTextForCell, ShowModal, ClearsAbortFormLoad}},
-    {"Script Manager", {"mnuTableWiz_script", "frmScripts", nullptr, ShowModal, ClearsAbortFormLoad}},
+    {"Script Manager", {"mnuTableWiz_script", "frmScripts", paletteForCell<frmScripts>, ShowModal, ClearsAbortFormLoad}},
     {"Special Characters", {"mnuTableWiz_special", "specialCharacterInsertion", paletteForCell<specialCharacterInsertion>, ShowModal, ClearsAbortFormLoad}},
     {"Tags", {"mnuTableWiz_tags", "tags", paletteForCell<tags>, ShowModal, ClearsAbortFormLoad}},
     };

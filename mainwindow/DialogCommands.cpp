@@ -15,7 +15,11 @@
 #include "frmFormSelect.h"
 #include "frmFormTextArea.h"
 #include "frmFormTextBox.h"
+#include "frmScripts.h"
 #include "frmTableWiz.h"
+#include "formatDoc.h"
+#include "nameAnchorFile.h"
+#include "namedLinks.h"
 #include "find.h"
 #include "findReplace.h"
 #include "frmAbout.h"
@@ -70,6 +74,12 @@ TLForm *theOneInstance(QWidget *owner)
     return new Form(owner);
 }
 
+// Insert > Link > Link to name anchor: only a document with anchors.
+TLForm *namedLinksForDocument(QWidget *owner)
+{
+    return nameAnchorsToLinkTo() ? new namedLinks(owner) : nullptr;
+}
+
 } // namespace
 
 const QList<DialogCommand> &dialogCommands()
@@ -83,17 +93,17 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
-    {"mnuTools_Format", "formatDoc", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuTools_Format", "formatDoc", makeForm<formatDoc>, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Links", "linkman", nullptr, ShowModeless, ClearsAbortFormLoad},
-    {"mnuInsert_Scripts", "frmScripts", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuInsert_Scripts", "frmScripts", theOneInstance<frmScripts>, ShowModeless, ClearsAbortFormLoad},
     {"mnuInsert_TableWiz", "frmTableWiz", [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }, ShowModal, KeepsAbortFormLoad},
     {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuFile_Pref", "preferences", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuHelp_About", "frmAbout", makeForm<frmAbout>, ShowModal, ClearsAbortFormLoad},
     // Its factory makes the dialog only when nameAnchorsToLinkTo() agrees.
-    {"mnuInsert_Link_LinkToName", "namedLinks", nullptr, ShowModal, ClearsAbortFormLoad},
-    {"mnuInsert_Link_LinkToNameFile", "nameAnchorFile", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_Link_LinkToName", "namedLinks", namedLinksForDocument, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_Link_LinkToNameFile", "nameAnchorFile", makeForm<nameAnchorFile>, ShowModal, ClearsAbortFormLoad},
     {"Toolbar2.sp", "frmScratchPad", theOneInstance<frmScratchPad>, ShowModeless, ClearsAbortFormLoad},
     // The form-element buttons: openDialog sets each dialog up for its
     // element (formElementSetUps()) before it is shown; the factories only

@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include "CDocument.h"
+#include "ChangedText.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
@@ -47,28 +48,6 @@ void collapseSelection(QPlainTextEdit *box)
 {
     QTextCursor cursor = box->textCursor();
     cursor.clearSelection();
-    box->setTextCursor(cursor);
-}
-
-// Puts the new text into the box as one edit, so that one undo brings the
-// old text back; only the stretch from the first to the last changed
-// character is replaced, which spares the untouched lines their relayout.
-void replaceChangedText(QPlainTextEdit *box, const QString &before, const QString &after, qsizetype caret)
-{
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before.at(head) == after.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-        ++tail;
-    QTextCursor cursor(box->document());
-    cursor.beginEditBlock();
-    cursor.setPosition(int(head));
-    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
-    cursor.insertText(after.mid(head, after.size() - tail - head));
-    cursor.endEditBlock();
-    cursor.setPosition(int(caret));
     box->setTextCursor(cursor);
 }
 

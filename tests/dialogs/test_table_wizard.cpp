@@ -564,7 +564,7 @@ private slots:
                                          "mnuTableWiz_image|Image Assistant|off",
                                          "mnuTableWiz_link|Link Manager|off",
                                          "mnuTableWiz_quick|Quick Text Format|on",
-                                         "mnuTableWiz_script|Script Manager|off",
+                                         "mnuTableWiz_script|Script Manager|on",
                                          "mnuTableWiz_special|Special Characters|on",
                                          "mnuTableWiz_tags|Tags|on"}));
             QCOMPARE(wiz->txtCellText->contextMenuPolicy(), Qt::CustomContextMenu);

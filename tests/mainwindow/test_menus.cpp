@@ -392,10 +392,8 @@ Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 // The items and buttons that have no command yet. An issue that connects
 // one takes it off this list.
 const char kUnconnected[] = R"(
-mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuTools_ChangeLinks, mnuEdit_eFind, mnuTools_multi,
-mnuTools_Format, mnuInsert_Image, mnuInsert_Links, mnuInsert_Scripts, mnuFile_Pref,
-mnuRClick_Link_linkToName, mnuRClick_Link_linkToNameFile, Toolbar1.Links,
-Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Format, Toolbar3.form_image
+mnuTools_ChangeLinks, mnuEdit_eFind, mnuTools_multi, mnuInsert_Image, mnuInsert_Links, mnuFile_Pref,
+Toolbar1.Links, Toolbar1.Image, Toolbar3.form_image
 )";
 
 QStringList unconnectedList()
