@@ -3,6 +3,8 @@
 #include "Common.h"
 #include "TLForm.h"
 #include "frmDateTime.h"
+#include "frmImage.h"
+#include "linkman.h"
 #include "specialCharacterInsertion.h"
 #include "tags.h"
 #include "textFormat.h"
@@ -35,8 +37,8 @@ const QList<CellMenuItem> &tableWizCellMenu()
 {
     static const QList<CellMenuItem> items = {
     {"Date and Time", {"mnuTableWiz_datetime", "frmDateTime", dateTimeForCell, ShowModal, ClearsAbortFormLoad}},
-    {"Image Assistant", {"mnuTableWiz_image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad}},
-    {"Link Manager", {"mnuTableWiz_link", "linkman", nullptr, ShowModal, ClearsAbortFormLoad}},
+    {"Image Assistant", {"mnuTableWiz_image", "frmImage", [](QWidget *owner) -> TLForm * { return new frmImage(owner); }, ShowModal, ClearsAbortFormLoad}},
+    {"Link Manager", {"mnuTableWiz_link", "linkman", paletteForCell<linkman>, ShowModal, ClearsAbortFormLoad}},
     {"Quick Text Format", {"mnuTableWiz_quick", "textFormat", quickTextForCell, ShowModal, ClearsAbortFormLoad}},
     {"Script Manager", {"mnuTableWiz_script", "frmScripts", nullptr, ShowModal, ClearsAbortFormLoad}},
     {"Special Characters", {"mnuTableWiz_special", "specialCharacterInsertion", paletteForCell<specialCharacterInsertion>, ShowModal, ClearsAbortFormLoad}},
