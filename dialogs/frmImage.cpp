@@ -55,6 +55,8 @@ frmImage::frmImage(QWidget *parent) : TLForm(parent)
     setWindowTitle(QStringLiteral("Image Assistant"));
 
     txtImageName = lineBox("txtImageName", QString(), this);
+    // Room for a path of some length beside the preview.
+    txtImageName->setMinimumWidth(txtImageName->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
     cmbBrowse = dialogButton(this, "cmbBrowse", "&Browse");
     txtName = lineBox("txtName", QString(), this);
     txtAlt = lineBox("txtAlt", QString(), this);

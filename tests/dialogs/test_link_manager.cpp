@@ -416,6 +416,17 @@ private slots:
         QCOMPARE(stored().size(), 2);
         QCOMPARE(m->ListView1->topLevelItemCount(), 2);
 
+        // Yes, but the settings file cannot be written: said so, nothing goes.
+        f.ui().clearRecords();
+        f.ui().msgAnswers.push_back(MsgAnswer::Yes);
+        {
+            FileSizeLimit full(1);
+            m->mnuLinkRClick_delete->trigger();
+        }
+        QCOMPARE(f.ui().log, QStringList({"msgbox Delete confirmation", "beep", "msgbox SaveSetting Error"}));
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(m->ListView1->topLevelItemCount(), 2);
+
         f.ui().msgAnswers.push_back(MsgAnswer::Yes);
         m->mnuLinkRClick_delete->trigger();
         QCOMPARE(stored(), Entries({{"A", "<A HREF=\"a.html\">a</A>"}}));
