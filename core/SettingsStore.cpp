@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,6 +78,35 @@ QString valueText(const QVariant &value)
     return value.toString();
 }
 
+// Runs a change of a section that writes the file. When the file refuses
+// it, the section is put back as the file holds it (the settings object
+// and the file cache Qt keeps behind it would otherwise go on showing the
+// change) and the answer is false.
+bool changeWritten(const QString &section, const std::function<void()> &change)
+{
+    QSettings &s = settings();
+    QList<QPair<QString, QVariant>> before;
+    {
+        GroupScope group(s, section);
+        const QStringList keys = s.childKeys();
+        for (const QString &stored : keys)
+            before.append({stored, s.value(stored)});
+    }
+    change();
+    if (s.status() == QSettings::NoError)
+        return true;
+    s.remove(encodeKey(section));
+    {
+        GroupScope group(s, section);
+        for (const auto &[stored, value] : before)
+            s.setValue(stored, value);
+    }
+    // A settings object keeps its first error: the next change starts with
+    // a fresh one.
+    g_settings.reset();
+    return false;
+}
+
 } // namespace
 
 namespace SettingsStore {
@@ -140,6 +170,16 @@ void deleteSetting(const QString &section, const QString &key)
         s.remove(stored);
     }
     s.sync();
+}
+
+bool trySaveSetting(const QString &section, const QString &key, const QString &value)
+{
+    return changeWritten(section, [&] { saveSetting(section, key, value); });
+}
+
+bool tryDeleteSetting(const QString &section, const QString &key)
+{
+    return changeWritten(section, [&] { deleteSetting(section, key); });
 }
 
 void deleteSection(const QString &section)

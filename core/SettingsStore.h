@@ -23,6 +23,11 @@ QString getSetting(const QString &section, const QString &key, const QString &de
 bool hasSetting(const QString &section, const QString &key);
 void saveSetting(const QString &section, const QString &key, const QString &value);
 void deleteSetting(const QString &section, const QString &key);
+// saveSetting and deleteSetting that tell whether the settings file took
+// the change. When it did not (a read-only file, a full disk), the store
+// forgets the change and holds what the file holds.
+bool trySaveSetting(const QString &section, const QString &key, const QString &value);
+bool tryDeleteSetting(const QString &section, const QString &key);
 void deleteSection(const QString &section);
 // Makes the section hold exactly these keys (distinct regardless of case)
 // and values, with one write of the file however many keys it held.

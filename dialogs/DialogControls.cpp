@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -79,6 +80,18 @@ UpDown::UpDown(QLineEdit *buddy, int minimum, int maximum, QWidget *parent)
     const int height = buddy->sizeHint().height();
     upButton->setFixedSize(height, height / 2);
     downButton->setFixedSize(height, height - height / 2);
+}
+
+QWidget *withArrows(QLineEdit *box, UpDown *arrows, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(box);
+    layout->addWidget(arrows);
+    layout->addStretch();
+    return holder;
 }
 
 void UpDown::setRange(int minimum, int maximum)

@@ -55,6 +55,9 @@ private:
     int m_maximum;
 };
 
+// A box and its arrows side by side, as one row of a form.
+QWidget *withArrows(QLineEdit *box, UpDown *arrows, QWidget *parent);
+
 // The main window's colour dialog, its custom part open, owned by the
 // window: the chosen colour as "#" and six hexadecimal digits. Cancelling
 // raises the cancel error, which ends the caller's action silently.

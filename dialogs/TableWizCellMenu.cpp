@@ -4,6 +4,8 @@
 #include "TLForm.h"
 #include "frmDateTime.h"
 #include "frmScripts.h"
+#include "frmImage.h"
+#include "linkman.h"
 #include "specialCharacterInsertion.h"
 #include "tags.h"
 #include "textFormat.h"
@@ -38,8 +40,8 @@ const QList<CellMenuItem> &tableWizCellMenu()
 {
     static const QList<CellMenuItem> items = {
     {"Date and Time", {"mnuTableWiz_datetime", "frmDateTime", dateTimeForCell, ShowModal, ClearsAbortFormLoad}},
-    {"Image Assistant", {"mnuTableWiz_image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad}},
-    {"Link Manager", {"mnuTableWiz_link", "linkman", nullptr, ShowModal, ClearsAbortFormLoad}},
+    {"Image Assistant", {"mnuTableWiz_image", "frmImage", [](QWidget *owner) -> TLForm * { return new frmImage(owner); }, ShowModal, ClearsAbortFormLoad}},
+    {"Link Manager", {"mnuTableWiz_link", "linkman", paletteForCell<linkman>, ShowModal, ClearsAbortFormLoad}},
     {"Quick Text Format", {"mnuTableWiz_quick", "textFormat", quickTextForCell, ShowModal, ClearsAbortFormLoad}},
     {"Script Manager", {"mnuTableWiz_script", "frmScripts", paletteForCell<frmScripts>, ShowModal, ClearsAbortFormLoad}},
     {"Special Characters", {"mnuTableWiz_special", "specialCharacterInsertion", paletteForCell<specialCharacterInsertion>, ShowModal, ClearsAbortFormLoad}},

@@ -51,19 +51,6 @@ QLineEdit *numberBox(const char *name, const QString &text, QWidget *parent)
     return box;
 }
 
-// A box and its arrows side by side.
-QWidget *withArrows(QLineEdit *box, UpDown *arrows, QWidget *parent)
-{
-    auto *holder = new QWidget(parent);
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(box);
-    layout->addWidget(arrows);
-    layout->addStretch();
-    return holder;
-}
-
 } // namespace
 
 // While the cells are built or the table is written: the dialog disabled,

@@ -20,6 +20,8 @@
 #include "formatDoc.h"
 #include "nameAnchorFile.h"
 #include "namedLinks.h"
+#include "frmImage.h"
+#include "linkman.h"
 #include "find.h"
 #include "findReplace.h"
 #include "frmAbout.h"
@@ -94,8 +96,8 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
     {"mnuTools_Format", "formatDoc", makeForm<formatDoc>, ShowModal, ClearsAbortFormLoad},
-    {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},
-    {"mnuInsert_Links", "linkman", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuInsert_Image", "frmImage", makeForm<frmImage>, ShowModal, ClearsAbortFormLoad},
+    {"mnuInsert_Links", "linkman", theOneInstance<linkman>, ShowModeless, ClearsAbortFormLoad},
     {"mnuInsert_Scripts", "frmScripts", theOneInstance<frmScripts>, ShowModeless, ClearsAbortFormLoad},
     {"mnuInsert_TableWiz", "frmTableWiz", [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }, ShowModal, KeepsAbortFormLoad},
     {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
@@ -114,7 +116,7 @@ const QList<DialogCommand> &dialogCommands()
     {"Toolbar3.form_check", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_radio", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_select", "frmFormSelect", makeForm<frmFormSelect>, ShowModal, KeepsAbortFormLoad},
-    {"Toolbar3.form_image", "frmImage", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"Toolbar3.form_image", "frmImage", makeForm<frmImage>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_hidden", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_pw", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},
     {"Toolbar3.form_reset", "frmFormTextBox", makeForm<frmFormTextBox>, ShowModal, KeepsAbortFormLoad},

@@ -4,6 +4,7 @@
 #include "CommonDialog.h"
 #include "DocumentFilter.h"
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
 
@@ -22,31 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Makes every write to a file beyond `bytes` fail (as a full disk does) for
-// the lifetime of the guard; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // A dialog of a later window, standing in by name for the search windows.
 class NamedForm : public TLForm {

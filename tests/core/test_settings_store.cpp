@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "SettingsStore.h"
 
 #include <QFile>
@@ -131,6 +132,35 @@ private slots:
         QCOMPARE(SettingsStore::getAllSettings("Recent_Files"),
                  (QList<QPair<QString, QString>>{{"a=b [c]", "/c"}, {"file1", "/a"}, {"file2", "/b"}}));
         QCOMPARE(SettingsStore::getSetting("User", "file1"), QString("other section"));
+    }
+
+    // A change the file refuses is reported, and the store then holds what
+    // the file holds; the next change that the file takes goes through.
+    void refusedChangesAreReportedAndForgotten()
+    {
+        using Entries = QList<QPair<QString, QString>>;
+        const Entries before = {{"Home", "<A HREF=\"http://h.org\">H</A>"}, {"Other", "o"}};
+        for (const auto &[key, value] : before)
+            QVERIFY(SettingsStore::trySaveSetting("Links", key, value));
+        const QString file = m_dir.filePath("Tagloom.conf");
+        {
+            FileSizeLimit full(QFileInfo(file).size() + 2);
+            QVERIFY(!SettingsStore::trySaveSetting("Links", "home", "a value longer than the limit"));
+            QCOMPARE(SettingsStore::getAllSettings("Links"), before);
+            QVERIFY(!SettingsStore::trySaveSetting("Links", "New", "n"));
+            QCOMPARE(SettingsStore::getAllSettings("Links"), before);
+        }
+        {
+            FileSizeLimit full(1);  // even a smaller file cannot be written
+            QVERIFY(!SettingsStore::tryDeleteSetting("Links", "Other"));
+            QCOMPARE(SettingsStore::getAllSettings("Links"), before);
+        }
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::getAllSettings("Links"), before);
+        QVERIFY(SettingsStore::trySaveSetting("Links", "home", "h"));
+        QVERIFY(SettingsStore::tryDeleteSetting("Links", "Other"));
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::getAllSettings("Links"), Entries({{"home", "h"}}));
     }
 };
 

@@ -561,8 +561,8 @@ private slots:
             for (QAction *a : wiz->mnuTableWiz->actions())
                 items << QString("%1|%2|%3").arg(a->objectName(), a->text(), a->isEnabled() ? "on" : "off");
             QCOMPARE(items, QStringList({"mnuTableWiz_datetime|Date and Time|on",
-                                         "mnuTableWiz_image|Image Assistant|off",
-                                         "mnuTableWiz_link|Link Manager|off",
+                                         "mnuTableWiz_image|Image Assistant|on",
+                                         "mnuTableWiz_link|Link Manager|on",
                                          "mnuTableWiz_quick|Quick Text Format|on",
                                          "mnuTableWiz_script|Script Manager|on",
                                          "mnuTableWiz_special|Special Characters|on",

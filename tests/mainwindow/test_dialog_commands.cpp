@@ -26,8 +26,8 @@ mnuTools_multi|multi|2|clears|
 mnuTools_ConvertSpec|convert|1|clears|made
 mnuTools_ChangeLinks|frmCaseChange|1|keeps|
 mnuTools_Format|formatDoc|1|clears|made
-mnuInsert_Image|frmImage|1|clears|
-mnuInsert_Links|linkman|2|clears|
+mnuInsert_Image|frmImage|1|clears|made
+mnuInsert_Links|linkman|2|clears|made
 mnuInsert_Scripts|frmScripts|2|clears|made
 mnuInsert_TableWiz|frmTableWiz|1|keeps|made
 mnuFormatText_Quick|textFormat|1|clears|made
@@ -42,7 +42,7 @@ Toolbar3.form_textarea|frmFormTextArea|1|keeps|made
 Toolbar3.form_check|frmFormSelect|1|keeps|made
 Toolbar3.form_radio|frmFormSelect|1|keeps|made
 Toolbar3.form_select|frmFormSelect|1|keeps|made
-Toolbar3.form_image|frmImage|1|keeps|
+Toolbar3.form_image|frmImage|1|keeps|made
 Toolbar3.form_hidden|frmFormTextBox|1|keeps|made
 Toolbar3.form_pw|frmFormTextBox|1|keeps|made
 Toolbar3.form_reset|frmFormTextBox|1|keeps|made
