@@ -522,6 +522,42 @@ private slots:
         QCOMPARE(p->cmdDelete->isEnabled(), !left.isEmpty());
     }
 
+    // The right mouse button over a row pops up the page's menu, whose
+    // items work on that row; over an empty list nothing pops up. A double
+    // click edits.
+    void listMenusAndDoubleClick()
+    {
+        openOptions();
+        p->SSTab1->setCurrentIndex(preferences::BrowsersPage);
+        QTest::mouseClick(p->ListView2->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(!p->mnuPref2->isVisible());
+        p->unloadForm();
+
+        SettingsStore::saveSetting("Browsers", "Lynx", "/usr/bin/lynx");
+        SettingsStore::saveSetting("Browsers", "Opera", "/opt/opera");
+        openOptions();
+        p->SSTab1->setCurrentIndex(preferences::BrowsersPage);
+        QTreeWidget *list = p->ListView2;
+        const QRect opera = list->visualItemRect(list->topLevelItem(1));
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, opera.center());
+        QVERIFY(p->mnuPref2->isVisible());
+        QCOMPARE(list->currentItem()->text(0), QString("Opera"));
+        p->mnuPref2->hide();
+        ui().msgAnswers.push_back(MsgAnswer::Yes);
+        p->mnuPref2->actions().at(1)->trigger();  // "Delete this browser"
+        QCOMPARE(ui().lastMessage().text, QString("Delete [Opera] browser?"));
+        QCOMPARE(section("Browsers"), QStringList({"Lynx=/usr/bin/lynx"}));
+
+        driveNextModal<frmAddBrowser>(ui(), [](frmAddBrowser *f) {
+            QCOMPARE(f->Text1->text(), QString("Lynx"));
+            QCOMPARE(f->cmdAddList->text(), QString("&Save changes"));
+        });
+        const QRect lynx = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lynx.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, lynx.center());
+        QCOMPARE(ui().modalShown, QStringList({"frmAddBrowser"}));
+    }
+
     // ---- Browsers ----
 
     void addABrowser()
