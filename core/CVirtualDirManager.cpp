@@ -15,15 +15,6 @@ namespace {
 
 const QChar kSeparator = QLatin1Char('|');
 
-void duplicateMapping(const QString &folder)
-{
-    beep();
-    msgBox(MsgIcon::Exclamation, MsgButtons::OK,
-           QStringLiteral("You already have a mapping listed for ") + folder
-               + QStringLiteral(".\r\nThis duplicate mapping will be ignored."),
-           QStringLiteral("Duplicate Mapping"));
-}
-
 // A field the file can hold: a "|" would split it, a line break end it.
 bool fitsOneField(const QString &text)
 {
@@ -72,7 +63,7 @@ bool CVirtualDirManager::ReadVDirs()
         } catch (const RuntimeError &e) {
             if (e.number() != ErrNo::DuplicateKey)
                 throw;
-            duplicateMapping(folder);
+            DuplicateMapping(folder);
         }
     }
     return everyLineRead;
@@ -125,6 +116,15 @@ void CVirtualDirManager::ReSyncVDirs()
         throw objectNotSet();
     for (CDocument *document : objDocManager->MyDocuments().items())
         document->setURLForDocument(GetVDirForPath(document->LongFileName()));
+}
+
+void CVirtualDirManager::DuplicateMapping(const QString &folder)
+{
+    beep();
+    msgBox(MsgIcon::Exclamation, MsgButtons::OK,
+           QStringLiteral("You already have a mapping listed for ") + folder
+               + QStringLiteral(".\r\nThis duplicate mapping will be ignored."),
+           QStringLiteral("Duplicate Mapping"));
 }
 
 void CVirtualDirManager::ReadVDirsFailed()

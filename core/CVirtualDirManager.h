@@ -47,6 +47,8 @@ public:
     // Gives every open document the preview address of its file again.
     void ReSyncVDirs();
 
+    // The warning that a folder has a mapping already.
+    static void DuplicateMapping(const QString &folder);
     // The boxes of a failed read (at start-up) and a failed write.
     static void ReadVDirsFailed();
     static void WriteVDirsFailed();

@@ -1,4 +1,5 @@
 #include "MainWindowLink.h"
+#include "RuntimeError.h"
 
 namespace {
 MainWindowLink *g_link = nullptr;
@@ -12,4 +13,11 @@ MainWindowLink *mainWindowLink()
 void setMainWindowLink(MainWindowLink *link)
 {
     g_link = link;
+}
+
+MainWindowLink &requiredMainWindowLink()
+{
+    if (!g_link)
+        throw objectNotSet();
+    return *g_link;
 }

@@ -59,11 +59,19 @@ public:
     // is enabled: for the keys that do a menu item's job. An item that has
     // no command yet runs nothing.
     virtual void runMenuItem(const QString &item) = 0;
-    // Points the quick-file pane at lastDirectory (after the Options have
-    // set a new first folder).
+    // The editor pop-up's browser slots, from section Browsers again.
+    virtual void setUpBrowsers() = 0;
+    // The user-strings combo Combo4: a label added in its sorted place, and
+    // the entry of a label removed (found by its text, letter case aside;
+    // the placeholder is never removed).
+    virtual void addUserStringLabel(const QString &label) = 0;
+    virtual void removeUserStringLabel(const QString &label) = 0;
+    // Points the quick-file pane at lastDirectory.
     virtual void SetQuickView() = 0;
 };
 
 // The main window in force (nullptr before it loads and after it unloads).
 MainWindowLink *mainWindowLink();
+// The same; the "object not set" error when there is none.
+MainWindowLink &requiredMainWindowLink();
 void setMainWindowLink(MainWindowLink *link);

@@ -28,6 +28,7 @@
 #include "frmScratchPad.h"
 #include "templateHolder.h"
 #include "textFormat.h"
+#include "preferences.h"
 
 #include <QAction>
 #include <QPointer>
@@ -101,7 +102,7 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuInsert_Scripts", "frmScripts", theOneInstance<frmScripts>, ShowModeless, ClearsAbortFormLoad},
     {"mnuInsert_TableWiz", "frmTableWiz", [](QWidget *owner) -> TLForm * { return new frmTableWiz(owner); }, ShowModal, KeepsAbortFormLoad},
     {"mnuFormatText_Quick", "textFormat", [](QWidget *owner) -> TLForm * { return new textFormat(owner); }, ShowModal, ClearsAbortFormLoad},
-    {"mnuFile_Pref", "preferences", nullptr, ShowModal, ClearsAbortFormLoad},
+    {"mnuFile_Pref", "preferences", [](QWidget *owner) -> TLForm * { return new preferences(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuHelp_About", "frmAbout", makeForm<frmAbout>, ShowModal, ClearsAbortFormLoad},
     // Its factory makes the dialog only when nameAnchorsToLinkTo() agrees.
     {"mnuInsert_Link_LinkToName", "namedLinks", namedLinksForDocument, ShowModal, ClearsAbortFormLoad},

@@ -85,6 +85,24 @@ void MDIForm1::setUpUStrings()
     Combo4->setCurrentIndex(0);
 }
 
+void MDIForm1::addUserStringLabel(const QString &label)
+{
+    // The combo keeps itself sorted below its placeholder.
+    Combo4->addItem(label);
+}
+
+void MDIForm1::removeUserStringLabel(const QString &label)
+{
+    // By its text, not by a row position: the combo and a list of labels
+    // need not sort alike. Entry 0 is the placeholder, whatever a label says.
+    for (int index = 1; index < Combo4->count(); ++index) {
+        if (Combo4->itemText(index).compare(label, Qt::CaseInsensitive) == 0) {
+            Combo4->removeItem(index);
+            return;
+        }
+    }
+}
+
 // The combos run on the user's choice alone (activated): putting a combo
 // back on its placeholder runs nothing.
 

@@ -110,7 +110,7 @@ public:
     void previewDefault();
     void previewAlternate(const QString &regKey);
     // The editor pop-up's browser slots, from section Browsers.
-    void setUpBrowsers();
+    void setUpBrowsers() override;
 
     // ---- Inline HTML commands ----
     // Loads the user strings into userStrings and their labels into Combo4.
@@ -175,6 +175,8 @@ public:
     void popUpRClickMenu(const QPoint &globalPos) override;
     void Edit_Action(int action) override;
     void runMenuItem(const QString &item) override;
+    void addUserStringLabel(const QString &label) override;
+    void removeUserStringLabel(const QString &label) override;
 
     // The lock that keeps a second editor from starting; held until exit.
     static bool anotherInstanceRunning();

@@ -31,7 +31,7 @@ mnuInsert_Links|linkman|2|clears|made
 mnuInsert_Scripts|frmScripts|2|clears|made
 mnuInsert_TableWiz|frmTableWiz|1|keeps|made
 mnuFormatText_Quick|textFormat|1|clears|made
-mnuFile_Pref|preferences|1|clears|
+mnuFile_Pref|preferences|1|clears|made
 mnuHelp_About|frmAbout|1|clears|made
 mnuInsert_Link_LinkToName|namedLinks|1|clears|made
 mnuInsert_Link_LinkToNameFile|nameAnchorFile|1|clears|made

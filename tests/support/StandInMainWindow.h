@@ -187,7 +187,23 @@ public:
         editActions << action;
     }
     void runMenuItem(const QString &item) override { named(QStringLiteral("runMenuItem ") + item); }
-    void SetQuickView() override { named(QStringLiteral("SetQuickView")); }
+    void setUpBrowsers() override { named(QStringLiteral("setUpBrowsers")); }
+    void addUserStringLabel(const QString &label) override
+    {
+        named(QStringLiteral("addUserStringLabel ") + label);
+        userStringLabels << label;
+    }
+    void removeUserStringLabel(const QString &label) override
+    {
+        named(QStringLiteral("removeUserStringLabel ") + label);
+        for (int i = 0; i < userStringLabels.size(); ++i) {
+            if (userStringLabels.at(i).compare(label, Qt::CaseInsensitive) == 0) {
+                userStringLabels.removeAt(i);
+                return;
+            }
+        }
+    }
+    void SetQuickView() override { named(QStringLiteral("SetQuickView ") + lastDirectory); }
 
     // ---- What a test reads and sets ----
     QWidget *picture2 = nullptr;
@@ -208,6 +224,8 @@ public:
     QList<QPoint> popUpPositions;
     // The active document's LongFileName at each updateOpenFileCollection.
     QStringList recentCaptions;
+    // The labels of the user-strings combo, in the order added.
+    QStringList userStringLabels;
     // The files openText writes.
     QTemporaryDir files;
 
