@@ -79,6 +79,45 @@ double plainRun(const QString &folder, const QString &what, Qt::CaseSensitivity 
     return msSince(timer);
 }
 
+struct Stages {
+    double walk = 0;
+    double read = 0;
+    double count = 0;
+    double countAnyCase = 0;
+};
+
+// The plain run's stages: the walk, then for each file its read and its
+// count (with and without case), timed apart in one loop.
+Stages stagesRun(const QString &folder, const QString &what)
+{
+    Stages stages;
+    QElapsedTimer timer;
+    timer.start();
+    QStringList paths;
+    DirWalker walker;
+    QObject::connect(&walker, &DirWalker::ItemFound,
+                     [&](const QString &sPath, const QString &sFileName, bool &) { paths << sPath + sFileName; });
+    walker.FindFiles(folder + QLatin1Char('/'), QStringLiteral("*.htm"), 0);
+    stages.walk = msSince(timer);
+    const OccurrenceCounter counter(what, Qt::CaseSensitive);
+    const OccurrenceCounter counterAnyCase(what, Qt::CaseInsensitive);
+    qsizetype total = 0;
+    for (const QString &path : std::as_const(paths)) {
+        timer.restart();
+        const QByteArray bytes = readFileBytes(path).value_or(QByteArray());
+        stages.read += msSince(timer);
+        timer.restart();
+        total += counter.count(bytes);
+        stages.count += msSince(timer);
+        timer.restart();
+        total += counterAnyCase.count(bytes);
+        stages.countAnyCase += msSince(timer);
+    }
+    if (total == 0)
+        qFatal("nothing counted");
+    return stages;
+}
+
 // The whole search through the dialog, Begin to the results list.
 double dialogRun(const QString &folder, const QString &what, bool matchCase, qsizetype *total)
 {
@@ -152,6 +191,14 @@ int main(int argc, char **argv)
         dialog.push_back(dialogRun(tree, word, true, &dialogTotal));
         dialogAnyCase.push_back(dialogRun(tree, word, false, &dialogTotalAnyCase));
     }
+    std::vector<double> walk, read, count, countAnyCase;
+    for (int round = 0; round < 3; ++round) {
+        const Stages stages = stagesRun(tree, word);
+        walk.push_back(stages.walk);
+        read.push_back(stages.read);
+        count.push_back(stages.count);
+        countAnyCase.push_back(stages.countAnyCase);
+    }
     double ms = 0;
     const qsizetype grepHits = grepRun({QStringLiteral("-roF"), word, tree}, &ms).count('\n');
     const qsizetype grepHitsAnyCase = grepRun({QStringLiteral("-roiF"), word, tree}, &ms).count('\n');
@@ -175,5 +222,7 @@ int main(int argc, char **argv)
     std::printf("  grep -rciF:                         %8.1f ms\n", best(grepLinesAnyCase));
     std::printf("  ratio plain / grep, dialog / grep:  %8.2f %8.2f\n", best(plainAnyCase) / best(grepLinesAnyCase),
                 best(dialogAnyCase) / best(grepLinesAnyCase));
+    std::printf("Stages of the plain run: walk %.1f ms, read %.1f ms, count %.1f ms (without case %.1f ms)\n",
+                best(walk), best(read), best(count), best(countAnyCase));
     return 0;
 }

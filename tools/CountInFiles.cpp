@@ -3,7 +3,7 @@
 #include "TextCodec.h"
 
 #include <QChar>
-#include <array>
+#include <cstring>
 
 const QList<FileFilter> &fileFilters()
 {
@@ -40,16 +40,40 @@ qsizetype countOccurrences(QStringView text, const QString &what, Qt::CaseSensit
 
 namespace {
 
-const std::array<char, 256> &asciiLower()
+char asciiLower(char c)
 {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[size_t(i)] = char(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
-        return t;
-    }();
-    return table;
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
+
+} // namespace
+
+QByteArray asciiLowered(const QByteArray &bytes)
+{
+    QByteArray lowered(bytes.size(), Qt::Uninitialized);
+    const char *from = bytes.constData();
+    char *to = lowered.data();
+    const qsizetype n = bytes.size();
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, from + i, 8);
+        const quint64 low7 = word & ~highBits;
+        // High bit of each byte set where its low seven bits are >= "A",
+        // and where they are > "Z"; a byte of 0x80 or more is no letter.
+        const quint64 atLeastA = low7 + ones * (0x80 - 'A');
+        const quint64 aboveZ = low7 + ones * (0x7F - 'Z');
+        const quint64 upper = (atLeastA & ~aboveZ) & ~word & highBits;
+        word |= upper >> 2;
+        std::memcpy(to + i, &word, 8);
+    }
+    for (; i < n; ++i)
+        to[i] = asciiLower(from[i]);
+    return lowered;
+}
+
+namespace {
 
 bool isPlainAscii(const QString &what)
 {
@@ -68,8 +92,7 @@ OccurrenceCounter::OccurrenceCounter(const QString &what, Qt::CaseSensitivity cs
         return;
     m_bytes = what.toLatin1();
     if (m_cs == Qt::CaseInsensitive)
-        for (char &c : m_bytes)
-            c = asciiLower()[uchar(c)];
+        m_bytes = asciiLowered(m_bytes);
     m_matcher.setPattern(m_bytes);
 }
 
@@ -91,12 +114,7 @@ qsizetype OccurrenceCounter::count(const QByteArray &fileBytes) const
     const QByteArray *haystack = &fileBytes;
     QByteArray lowered;
     if (m_cs == Qt::CaseInsensitive) {
-        lowered.resize(fileBytes.size());
-        const auto &lower = asciiLower();
-        const char *from = fileBytes.constData();
-        char *to = lowered.data();
-        for (qsizetype i = 0, n = fileBytes.size(); i < n; ++i)
-            to[i] = lower[uchar(from[i])];
+        lowered = asciiLowered(fileBytes);
         haystack = &lowered;
     }
     qsizetype count = 0;

@@ -46,6 +46,11 @@ private:
     QByteArrayMatcher m_matcher;
 };
 
+// The bytes with "A" to "Z" made small and every other byte as it was,
+// eight bytes at a time: every file passes through here when case is
+// ignored.
+QByteArray asciiLowered(const QByteArray &bytes);
+
 // The count column's order, smallest first: counts by value, and "Error"
 // (or any text that is no count) below every count.
 bool countTextLess(const QString &a, const QString &b);

@@ -327,8 +327,10 @@ void frmEfind::findMatch()
     QElapsedTimer sinceEvents;
     for (qsizetype i = 0; i < n; ++i) {
         // Events at the first file and then every eventInterval ms: that is
-        // how Cancel and the close box reach the search.
+        // how Cancel and the close box reach the search. The bar moves only
+        // then, as a progress bar paints itself at every new value.
         if (!sinceEvents.isValid() || sinceEvents.elapsed() >= eventInterval) {
+            ProgressBar1->setValue(int(i));
             QCoreApplication::processEvents();
             sinceEvents.start();
         }
@@ -338,7 +340,6 @@ void frmEfind::findMatch()
             break;
         const std::optional<QByteArray> bytes = readFileBytes(paths.at(i));
         searchResults[i] = {paths.at(i), bytes ? QString::number(counter.count(*bytes)) : QStringLiteral("Error")};
-        ProgressBar1->setValue(int(i + 1));
     }
     buildResultsTable();
 }

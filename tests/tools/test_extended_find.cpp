@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(matched.join(QLatin1Char(' ')), QString("K=1 S=1 k=1 s=1"));
     }
 
+    // Every byte value at every place of an eight-byte word and in the tail.
+    void loweringBytes()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        for (int shift = 0; shift < 9; ++shift) {
+            const QByteArray bytes = QByteArray(shift, '@') + all + all.left(shift);
+            QByteArray expected = bytes;
+            for (char &c : expected)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            QCOMPARE(asciiLowered(bytes), expected);
+        }
+        QCOMPARE(asciiLowered(QByteArray()), QByteArray());
+    }
+
     void theFilters()
     {
         QStringList table;
