@@ -60,16 +60,24 @@ QByteArray grepRun(const QStringList &arguments, double *ms)
     return output;
 }
 
-// Gathers as the dialog does (one walk, every folder below) and counts.
-double plainRun(const QString &folder, const QString &what, Qt::CaseSensitivity cs, qsizetype *total, int *files)
+// The pages of the folder and every folder below it, as the dialog's
+// walk gathers them.
+QStringList gather(const QString &folder)
 {
-    QElapsedTimer timer;
-    timer.start();
     QStringList paths;
     DirWalker walker;
     QObject::connect(&walker, &DirWalker::ItemFound,
                      [&](const QString &sPath, const QString &sFileName, bool &) { paths << sPath + sFileName; });
     walker.FindFiles(folder + QLatin1Char('/'), QStringLiteral("*.htm"), 0);
+    return paths;
+}
+
+// Gathers as the dialog does and counts.
+double plainRun(const QString &folder, const QString &what, Qt::CaseSensitivity cs, qsizetype *total, int *files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList paths = gather(folder);
     const OccurrenceCounter counter(what, cs);
     *total = 0;
     for (const QString &path : std::as_const(paths))
@@ -93,11 +101,7 @@ Stages stagesRun(const QString &folder, const QString &what)
     Stages stages;
     QElapsedTimer timer;
     timer.start();
-    QStringList paths;
-    DirWalker walker;
-    QObject::connect(&walker, &DirWalker::ItemFound,
-                     [&](const QString &sPath, const QString &sFileName, bool &) { paths << sPath + sFileName; });
-    walker.FindFiles(folder + QLatin1Char('/'), QStringLiteral("*.htm"), 0);
+    const QStringList paths = gather(folder);
     stages.walk = msSince(timer);
     const OccurrenceCounter counter(what, Qt::CaseSensitive);
     const OccurrenceCounter counterAnyCase(what, Qt::CaseInsensitive);
