@@ -26,6 +26,7 @@
 #include "findReplace.h"
 #include "frmAbout.h"
 #include "frmScratchPad.h"
+#include "frmEfind.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 #include "preferences.h"
@@ -92,7 +93,7 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuInsert_Date", "frmDateTime", dateTimeForDocument, ShowModal, KeepsAbortFormLoad},
     {"mnuEdit_Find", "find", theOneInstance<find>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_FindReplace", "findReplace", theOneInstance<findReplace>, ShowModeless, ClearsAbortFormLoad},
-    {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
+    {"mnuEdit_eFind", "frmEfind", theOneInstance<frmEfind>, ShowModeless, KeepsAbortFormLoad},
     {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
     {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},

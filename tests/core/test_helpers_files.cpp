@@ -41,6 +41,23 @@ private slots:
         QCOMPARE(*text, expected);
     }
 
+    // Every byte, whatever the size the system gives: a large file, and a
+    // file that says it is empty but is not (as those under /proc).
+    void readFileBytesReadsToTheEnd()
+    {
+        QByteArray large;
+        for (int i = 0; i < 300000; ++i)
+            large += char(i % 251);
+        const QString file = path("large.bin");
+        writeFile(file, large);
+        QCOMPARE(::readFileBytes(file).value_or(QByteArray()), large);
+        QCOMPARE(QFileInfo("/proc/self/status").size(), qint64(0));
+        const QByteArray status = ::readFileBytes("/proc/self/status").value_or(QByteArray());
+        QVERIFY(status.startsWith("Name:"));
+        QVERIFY(status.endsWith('\n'));
+        QVERIFY(status.size() > 64);
+    }
+
     void readWholeFileFailures()
     {
         QVERIFY(!::readWholeFile(path("missing.txt")).has_value());

@@ -21,7 +21,7 @@ mnuFile_New|templateHolder|1|clears|made
 mnuInsert_Date|frmDateTime|1|keeps|made
 mnuEdit_Find|find|2|clears|made
 mnuEdit_FindReplace|findReplace|2|clears|made
-mnuEdit_eFind|frmEfind|2|keeps|
+mnuEdit_eFind|frmEfind|2|keeps|made
 mnuTools_multi|multi|2|clears|
 mnuTools_ConvertSpec|convert|1|clears|made
 mnuTools_ChangeLinks|frmCaseChange|1|keeps|
