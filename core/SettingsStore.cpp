@@ -1,9 +1,13 @@
 #include "SettingsStore.h"
 
+#include "CDocument.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -78,13 +82,46 @@ QString valueText(const QVariant &value)
     return value.toString();
 }
 
+// Whether the file on disk holds what the settings object holds. Qt's
+// writer takes a short write (a full disk, a file-size limit) for a whole
+// one and renames the cut file into place without a word; reading a copy of
+// the file back is how such a write shows. The copy has a path of its own,
+// so Qt's cache of the file is not what is read.
+bool fileHoldsSettings(QSettings &s)
+{
+    QFile file(s.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return true;  // nothing to compare with: take the writer's word
+    const QString copyPath = dir.filePath(QStringLiteral("copy.conf"));
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+        return true;
+    copy.close();
+    const QSettings disk(copyPath, QSettings::IniFormat);
+    const QStringList keys = s.allKeys();
+    if (disk.allKeys().size() != keys.size())
+        return false;
+    return std::all_of(keys.cbegin(), keys.cend(),
+                       [&](const QString &key) { return disk.value(key) == s.value(key); });
+}
+
 // Runs a change of a section that writes the file. When the file refuses
 // it, the section is put back as the file holds it (the settings object
 // and the file cache Qt keeps behind it would otherwise go on showing the
-// change) and the answer is false.
+// change), a file cut short by the write gets its old bytes back, and the
+// answer is false.
 bool changeWritten(const QString &section, const std::function<void()> &change)
 {
     QSettings &s = settings();
+    s.sync();
+    QByteArray oldBytes;
+    const QString path = s.fileName();
+    if (QFile old(path); old.open(QIODevice::ReadOnly))
+        oldBytes = old.readAll();
     QList<QPair<QString, QVariant>> before;
     {
         GroupScope group(s, section);
@@ -93,7 +130,8 @@ bool changeWritten(const QString &section, const std::function<void()> &change)
             before.append({stored, s.value(stored)});
     }
     change();
-    if (s.status() == QSettings::NoError)
+    const bool cut = s.status() == QSettings::NoError && !fileHoldsSettings(s);
+    if (s.status() == QSettings::NoError && !cut)
         return true;
     s.remove(encodeKey(section));
     {
@@ -104,6 +142,8 @@ bool changeWritten(const QString &section, const std::function<void()> &change)
     // A settings object keeps its first error: the next change starts with
     // a fresh one.
     g_settings.reset();
+    if (cut)
+        saveWholeFile(path, oldBytes);
     return false;
 }
 

@@ -162,6 +162,30 @@ private slots:
         SettingsStore::setFilePath(file);
         QCOMPARE(SettingsStore::getAllSettings("Links"), Entries({{"home", "h"}}));
     }
+
+    // A write cut short (the file would grow past what the disk takes) is
+    // a failed write: the file keeps its old bytes, every section included.
+    void aWriteCutShortLeavesTheOldFile()
+    {
+        QVERIFY(SettingsStore::trySaveSetting("Links", "Site", "<A HREF=\"http://site.org\">Site</A>"));
+        for (const char *key : {"EnforceVDirs", "LCase", "QuickFileLastFilter"})
+            QVERIFY(SettingsStore::trySaveSetting("User", key, "0"));
+        const QString file = m_dir.filePath("Tagloom.conf");
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = before.readAll();
+        before.close();
+        {
+            FileSizeLimit full(QFileInfo(file).size() + 4);
+            QVERIFY(!SettingsStore::trySaveSetting("Links", "Renamed",
+                                                   "<A HREF=\"http://elsewhere.org/a/long/path/beyond/the/limit\">S</A>"));
+        }
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), oldBytes);
+        QCOMPARE(SettingsStore::getSetting("User", "QuickFileLastFilter"), QString("0"));
+        QVERIFY(!SettingsStore::hasSetting("Links", "Renamed"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
