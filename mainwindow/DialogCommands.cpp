@@ -18,6 +18,8 @@
 #include "frmTableWiz.h"
 #include "find.h"
 #include "findReplace.h"
+#include "frmCaseChange.h"
+#include "multi.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 
@@ -78,9 +80,9 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuEdit_Find", "find", theOneInstance<find>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_FindReplace", "findReplace", theOneInstance<findReplace>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", nullptr, ShowModeless, KeepsAbortFormLoad},
-    {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuTools_multi", "multi", theOneInstance<multi>, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
-    {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"mnuTools_ChangeLinks", "frmCaseChange", makeForm<frmCaseChange>, ShowModal, KeepsAbortFormLoad},
     {"mnuTools_Format", "formatDoc", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Image", "frmImage", nullptr, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Links", "linkman", nullptr, ShowModeless, ClearsAbortFormLoad},

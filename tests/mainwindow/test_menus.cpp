@@ -392,7 +392,7 @@ Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 // The items and buttons that have no command yet. An issue that connects
 // one takes it off this list.
 const char kUnconnected[] = R"(
-mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuTools_ChangeLinks, mnuEdit_eFind, mnuTools_multi,
+mnuInsert_Link_LinkToName, mnuInsert_Link_LinkToNameFile, mnuEdit_eFind,
 mnuTools_Format, mnuInsert_Image, mnuInsert_Links, mnuInsert_Scripts, mnuFile_Pref, mnuHelp_About,
 mnuRClick_SendSP, mnuRClick_Link_linkToName, mnuRClick_Link_linkToNameFile, mnuQuickOpen_Open, Toolbar1.Links,
 Toolbar1.Image, Toolbar1.Scripts, Toolbar1.Format, Toolbar1.About, Toolbar2.sp, Toolbar3.form_image
