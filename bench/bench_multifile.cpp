@@ -1,7 +1,9 @@
 // Multifile Find and Replace of one common word over 2,000 HTML pages of
 // about 10 KB each, against `sed -i` on a copy of the same pages: the
 // rewrite of every file by itself, and the whole run of the dialog (its
-// progress bar and event handling included). Both end with the same bytes
+// progress bar and event handling included), and the rewrite once more
+// writing as sed does, without flushing each file to the disk before its
+// rename, to tell the flush from the rest. All end with the same bytes
 // on disk; the benchmark stops when they do not.
 //
 // Usage: bench_multifile [files, default 2000] [KB per file, default 10]
@@ -69,13 +71,25 @@ double sedRun(const QStringList &paths)
     return msSince(timer);
 }
 
-double rewriteRun(const QStringList &paths, Qt::CaseSensitivity cs)
+// What sed -i does with the new bytes: a temporary file beside the target,
+// renamed over it, without waiting for the disk.
+bool writeWithoutFlush(const QString &path, const QByteArray &bytes)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+double rewriteRun(const QStringList &paths, Qt::CaseSensitivity cs, const FileWriter &write = {})
 {
     const QList<FindReplacePair> pairs = {{QStringLiteral("dog"), QStringLiteral("cat")}};
     QElapsedTimer timer;
     timer.start();
     for (const QString &path : paths)
-        if (rewriteTextFile(path, [&pairs, cs](QString &text) { return applyPairs(text, pairs, cs); })
+        if (rewriteTextFile(path, [&pairs, cs](QString &text) { return applyPairs(text, pairs, cs); }, write)
             != RewriteOutcome::Written)
             qFatal("%s was not rewritten", qPrintable(path));
     return msSince(timer);
@@ -135,19 +149,22 @@ int main(int argc, char **argv)
     resetProgramWideValues();
     const QByteArray page = makeBenchHtml(qint64(kilobytes) * 1024, kRows);
 
-    std::vector<double> sed, rewrite, rewriteAnyCase, dialog;
+    std::vector<double> sed, rewrite, rewriteAnyCase, noFlush, dialog;
     for (int round = 0; round < 3; ++round) {
         const QString base = dir.filePath(QStringLiteral("round%1").arg(round));
         const QStringList theirs = writePages(base + QStringLiteral("/sed"), files, page);
         const QStringList ours = writePages(base + QStringLiteral("/ours"), files, page);
         const QStringList anyCase = writePages(base + QStringLiteral("/anycase"), files, page);
         const QStringList viaDialog = writePages(base + QStringLiteral("/dialog"), files, page);
+        const QStringList unflushed = writePages(base + QStringLiteral("/noflush"), files, page);
         sed.push_back(sedRun(theirs));
         rewrite.push_back(rewriteRun(ours, Qt::CaseSensitive));
         rewriteAnyCase.push_back(rewriteRun(anyCase, Qt::CaseInsensitive));
         dialog.push_back(dialogRun(viaDialog));
+        noFlush.push_back(rewriteRun(unflushed, Qt::CaseSensitive, writeWithoutFlush));
         sameBytes(ours, theirs);
         sameBytes(viaDialog, ours);
+        sameBytes(unflushed, ours);
         QDir(base).removeRecursively();
     }
     std::printf("%d files of %lld bytes, \"dog\" to \"cat\", best of 3 rounds\n", files, qint64(page.size()));
@@ -155,6 +172,8 @@ int main(int argc, char **argv)
     std::printf("rewrite, case matched          %9.1f ms  (%.2f x sed)\n", best(rewrite), best(rewrite) / best(sed));
     std::printf("rewrite, any case              %9.1f ms  (%.2f x sed)\n", best(rewriteAnyCase),
                 best(rewriteAnyCase) / best(sed));
+    std::printf("rewrite, case matched, no flush %8.1f ms  (%.2f x sed)\n", best(noFlush),
+                best(noFlush) / best(sed));
     std::printf("dialog run (any case)          %9.1f ms  (%.2f x sed)\n", best(dialog), best(dialog) / best(sed));
     return 0;
 }

@@ -34,7 +34,8 @@ CDocument *documentShowingFile(const QString &path)
     return nullptr;
 }
 
-RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change)
+RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
+                               const FileWriter &write)
 {
     const QString target = finalPath(path);
     struct stat info;
@@ -62,7 +63,7 @@ RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QSt
     const QByteArray written = encodeText(text, decoded.breaks, decoded.format);
     if (written == *bytes)
         return RewriteOutcome::Unchanged;
-    if (!saveWholeFile(target, written))
+    if (!(write ? write(target, written) : saveWholeFile(target, written)))
         return RewriteOutcome::Failed;
     if (document)
         document->reloadBytes(written);

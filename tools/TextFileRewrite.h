@@ -6,6 +6,7 @@
 // change replaced every byte stays: the encoding it was read in, its line
 // ends (mixed ones too), the presence or absence of a final line end.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -24,7 +25,11 @@ enum class RewriteOutcome {
 // false when it changed nothing. A symbolic link's target is rewritten and
 // the link stays. A document showing the file, unedited, is given the new
 // bytes, so that no later save of it undoes the change.
-RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change);
+// write: how the new bytes reach the file (saveWholeFile, which flushes
+// them to the disk before the rename); false when they did not.
+using FileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
+RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
+                               const FileWriter &write = {});
 
 // The open document whose file this is (links and "." resolved), or
 // nullptr.
