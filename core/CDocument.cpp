@@ -327,6 +327,22 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
     return true;
 }
 
+void CDocument::reloadBytes(const QByteArray &bytes)
+{
+    if (!mvarSourceRTB)
+        throw objectNotSet();
+    DecodedText decoded = decodeText(bytes);
+    m_format = decoded.format;
+    // The change runs its handler (the character count follows); the text
+    // is the file's, so the document is saved again right after.
+    mvarSourceRTB->setPlainText(decoded.text);
+    m_lineBreaks->reset(std::move(decoded.breaks));
+    m_pristineBytes = bytes;
+    setSaved(true);
+    if (handlesEvents() && mdiForm().activeDocument() == this)
+        mdiForm().setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
+}
+
 void CDocument::setSaved(bool saved)
 {
     if (m_isSaved == saved)

@@ -116,6 +116,11 @@ public:
 
     // How the file's bytes were read and are written back.
     const TextFormat &textFormat() const { return m_format; }
+    // Takes the file's new bytes after another part of the program has
+    // rewritten the file of this unedited document: the box shows them and
+    // the document stays saved, so that no later save writes the old text
+    // back. Ends the undo history, as opening the file would.
+    void reloadBytes(const QByteArray &bytes);
 
 signals:
     // The file is open: the document is in MyDocuments under StrUniqueID,

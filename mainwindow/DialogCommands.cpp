@@ -27,6 +27,8 @@
 #include "frmAbout.h"
 #include "frmScratchPad.h"
 #include "frmEfind.h"
+#include "frmCaseChange.h"
+#include "multi.h"
 #include "templateHolder.h"
 #include "textFormat.h"
 #include "preferences.h"
@@ -94,9 +96,9 @@ const QList<DialogCommand> &dialogCommands()
     {"mnuEdit_Find", "find", theOneInstance<find>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_FindReplace", "findReplace", theOneInstance<findReplace>, ShowModeless, ClearsAbortFormLoad},
     {"mnuEdit_eFind", "frmEfind", theOneInstance<frmEfind>, ShowModeless, KeepsAbortFormLoad},
-    {"mnuTools_multi", "multi", nullptr, ShowModeless, ClearsAbortFormLoad},
+    {"mnuTools_multi", "multi", theOneInstance<multi>, ShowModeless, ClearsAbortFormLoad},
     {"mnuTools_ConvertSpec", "convert", [](QWidget *owner) -> TLForm * { return new convert(owner); }, ShowModal, ClearsAbortFormLoad},
-    {"mnuTools_ChangeLinks", "frmCaseChange", nullptr, ShowModal, KeepsAbortFormLoad},
+    {"mnuTools_ChangeLinks", "frmCaseChange", makeForm<frmCaseChange>, ShowModal, KeepsAbortFormLoad},
     {"mnuTools_Format", "formatDoc", makeForm<formatDoc>, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Image", "frmImage", makeForm<frmImage>, ShowModal, ClearsAbortFormLoad},
     {"mnuInsert_Links", "linkman", theOneInstance<linkman>, ShowModeless, ClearsAbortFormLoad},

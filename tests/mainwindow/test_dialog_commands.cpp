@@ -22,9 +22,9 @@ mnuInsert_Date|frmDateTime|1|keeps|made
 mnuEdit_Find|find|2|clears|made
 mnuEdit_FindReplace|findReplace|2|clears|made
 mnuEdit_eFind|frmEfind|2|keeps|made
-mnuTools_multi|multi|2|clears|
+mnuTools_multi|multi|2|clears|made
 mnuTools_ConvertSpec|convert|1|clears|made
-mnuTools_ChangeLinks|frmCaseChange|1|keeps|
+mnuTools_ChangeLinks|frmCaseChange|1|keeps|made
 mnuTools_Format|formatDoc|1|clears|made
 mnuInsert_Image|frmImage|1|clears|made
 mnuInsert_Links|linkman|2|clears|made

@@ -392,7 +392,6 @@ Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 // The items and buttons that have no command yet. An issue that connects
 // one takes it off this list.
 const char kUnconnected[] = R"(
-mnuTools_ChangeLinks, mnuTools_multi
 )";
 
 QStringList unconnectedList()
