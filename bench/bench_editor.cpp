@@ -16,11 +16,14 @@
 
 #include "BenchHtml.h"
 #include "CDocument.h"
+#include "DocumentBytes.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -39,16 +42,6 @@ namespace {
 const int kSmallDocuments = 10;
 const int kKeys = 200;
 const int kLongLineKeys = 20;
-
-QByteArray makeHtml(qint64 bytes)
-{
-    return makeBenchHtml(bytes, {
-        "<P>Lorem ipsum dolor sit amet, <B>consectetur</B> adipiscing elit, sed do eiusmod tempor.</P>\r\n",
-        "<TABLE BORDER=\"1\"><TR><TD>caf\xC3\xA9</TD><TD>na\xC3\xAFve &amp; r\xC3\xA9sum\xC3\xA9</TD></TR></TABLE>\r\n",
-        "\t<A HREF=\"http://www.example.com/path/to/page.html\">A link to somewhere else</A><BR>\r\n",
-        "\r\n",
-    });
-}
 
 // Minified HTML: one line of the size asked for.
 QByteArray makeOneLine(qint64 bytes)
@@ -152,6 +145,26 @@ public:
             qFatal("cannot open %s", qPrintable(path));
         w->enableMenuItems();
         return w->activeDocument();
+    }
+
+    // Opens the file, with its window painted, and notes how long that took.
+    CDocument *timedOpen(const QString &path, std::vector<double> &times)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        CDocument *doc = open(path);
+        settle();
+        times.push_back(msSince(timer));
+        return doc;
+    }
+
+    // File > Open with these files chosen.
+    void openThroughTheDialog(const QStringList &paths)
+    {
+        (*m_ui)->answerFiles(paths);
+        w->action(QStringLiteral("mnuFile_Open"))->trigger();
+        if (w->documentWindowCount() != paths.size())
+            qFatal("File > Open did not open every file");
     }
 
     MDIForm1 *w = nullptr;
@@ -297,15 +310,23 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.html"));
-    writeFile(big, makeHtml(50 * 1024 * 1024));
+    writeFile(big, makeBenchPage(50 * 1024 * 1024));
     for (int i = 0; i < kSmallDocuments; ++i)
-        writeFile(dir.filePath(QStringLiteral("small%1.html").arg(i)), makeHtml(5 * 1024 * 1024));
+        writeFile(dir.filePath(QStringLiteral("small%1.html").arg(i)), makeBenchPage(5 * 1024 * 1024));
     const QString longLine = dir.filePath(QStringLiteral("oneline.html"));
     writeFile(longLine, makeOneLine(10 * 1024 * 1024));
     const QString plainCopy = dir.filePath(QStringLiteral("plain.html"));
+    QStringList manyFiles;
+    for (int i = 0; i < 200; ++i) {
+        manyFiles << dir.filePath(QStringLiteral("many/page%1.html").arg(i));
+        if (i == 0)
+            QDir().mkpath(dir.filePath(QStringLiteral("many")));
+        writeFile(manyFiles.last(), makeBenchPage(20 * 1024));
+    }
 
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
-        plainSave, editorSave, savePeak, layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian;
+        plainSave, editorSave, editorSaveCpu, encodeOnly, replaceSave, savePeak, layoutsPerKey, lineOpen,
+        lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open, type, save ----
         {
@@ -319,29 +340,48 @@ int main(int argc, char **argv)
         }
         {
             Editor editor(dir.path());
+            CDocument *doc = editor.timedOpen(big, editorOpen);
             QElapsedTimer timer;
-            timer.start();
-            CDocument *doc = editor.open(big);
-            settle();
-            editorOpen.push_back(msSince(timer));
             LayoutRequests layouts(editor.w);
             editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys).cpuPerKey);
             layoutsPerKey.push_back(double(layouts.count) / kKeys);
 
             const double before = ownMemory().rssMb;
             resetPeak();
-            timer.restart();
-            if (!doc->SaveDoc())
-                qFatal("the edited document did not save");
-            editorSave.push_back(msSince(timer));
-            savePeak.push_back(ownMemory().hwmMb - before);
-            QFile saved(big);
-            if (!saved.open(QIODevice::ReadOnly))
-                qFatal("cannot read %s", qPrintable(big));
-            plainSave.push_back(plainWrite(plainCopy, saved.readAll()));
+            QFile nowhere(QStringLiteral("/dev/null"));
+            if (!nowhere.open(QIODevice::WriteOnly))
+                qFatal("cannot write /dev/null");
+            // Each save after one more key, each beside a plain write and a
+            // replace of the same bytes.
+            for (int save = 0; save < 3; ++save) {
+                QTest::keyClick(doc->SourceRTB(), Qt::Key_Y);
+                QCoreApplication::processEvents();
+                const double cpuStart = cpuMs();
+                timer.restart();
+                if (!doc->SaveDoc())
+                    qFatal("the edited document did not save");
+                editorSave.push_back(msSince(timer));
+                editorSaveCpu.push_back(cpuMs() - cpuStart);
+                if (save == 0)
+                    savePeak.push_back(ownMemory().hwmMb - before);
+                timer.restart();
+                if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
+                    != EncodeResult::Written)
+                    qFatal("the text did not encode");
+                encodeOnly.push_back(msSince(timer));
+                QFile saved(big);
+                if (!saved.open(QIODevice::ReadOnly))
+                    qFatal("cannot read %s", qPrintable(big));
+                const QByteArray bytes = saved.readAll();
+                plainSave.push_back(plainWrite(plainCopy, bytes));
+                timer.restart();
+                if (!saveWholeFile(plainCopy, bytes))
+                    qFatal("cannot save %s", qPrintable(plainCopy));
+                replaceSave.push_back(msSince(timer));
+            }
         }
         // Back to the file as it was for the next round.
-        writeFile(big, makeHtml(50 * 1024 * 1024));
+        writeFile(big, makeBenchPage(50 * 1024 * 1024));
 
         // ---- 10 documents of 5 MB, each in a fresh process ----
         const Memory floorMemory = memoryOfChild(QStringLiteral("floor"), dir.path());
@@ -351,14 +391,20 @@ int main(int argc, char **argv)
         editorHwm.push_back(editorMemory.hwmMb);
         editorRss.push_back(editorMemory.rssMb);
 
-        // ---- One line of 10 MB ----
+        // ---- 200 files of 20 KB in one File > Open ----
         {
             Editor editor(dir.path());
             QElapsedTimer timer;
             timer.start();
-            CDocument *doc = editor.open(longLine);
+            editor.openThroughTheDialog(manyFiles);
             settle();
-            lineOpen.push_back(msSince(timer));
+            manyOpen.push_back(msSince(timer));
+        }
+
+        // ---- One line of 10 MB ----
+        {
+            Editor editor(dir.path());
+            CDocument *doc = editor.timedOpen(longLine, lineOpen);
             const Typing typing = typeKeys(doc->SourceRTB(), kLongLineKeys, 5000);
             lineKeyWorst.push_back(typing.worstWall);
             lineKeyMedian.push_back(typing.medianWall);
@@ -374,7 +420,11 @@ int main(int argc, char **argv)
     row("CPU per typed key, 50 MB", median(editorKey), median(floorKey), "ms", "<= 1 ms");
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
     row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
+    row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
+    row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
+    row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");
     row("memory peak during that save", median(savePeak), 0, "MB", "");
+    row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
     row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
     row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");
     row("one 10 MB line: median of 20 keys", median(lineKeyMedian), 0, "ms", "");
