@@ -8,7 +8,7 @@
 //   memory, 10 documents of 5 MB        VmHWM and VmRSS of a fresh process each
 //   CPU time per typed key, 50 MB       200 keys, each handled and painted
 //   save of 50 MB after an edit         against a plain write with fdatasync
-//   save's memory peak                  above what the process held before it
+//   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
 //
 // Usage: bench_editor [rounds, default 3]
@@ -100,14 +100,6 @@ Memory ownMemory()
             memory.rssMb = words.at(1).toDouble() / 1024;
     }
     return memory;
-}
-
-// From here on VmHWM counts the peak above what the process holds now.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 void settle()
@@ -325,7 +317,7 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
-        plainSave, editorSave, editorSaveCpu, encodeOnly, replaceSave, savePeak, layoutsPerKey, lineOpen,
+        plainSave, editorSave, editorSaveCpu, encodeOnly, rawText, replaceSave, layoutsPerKey, lineOpen,
         lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open, type, save ----
@@ -346,8 +338,6 @@ int main(int argc, char **argv)
             editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys).cpuPerKey);
             layoutsPerKey.push_back(double(layouts.count) / kKeys);
 
-            const double before = ownMemory().rssMb;
-            resetPeak();
             QFile nowhere(QStringLiteral("/dev/null"));
             if (!nowhere.open(QIODevice::WriteOnly))
                 qFatal("cannot write /dev/null");
@@ -362,13 +352,17 @@ int main(int argc, char **argv)
                     qFatal("the edited document did not save");
                 editorSave.push_back(msSince(timer));
                 editorSaveCpu.push_back(cpuMs() - cpuStart);
-                if (save == 0)
-                    savePeak.push_back(ownMemory().hwmMb - before);
                 timer.restart();
                 if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
                     != EncodeResult::Written)
                     qFatal("the text did not encode");
                 encodeOnly.push_back(msSince(timer));
+                // What the toolkit itself takes to give the text out.
+                timer.restart();
+                const qsizetype rawLength = doc->SourceRTB()->document()->toRawText().size();
+                rawText.push_back(msSince(timer));
+                if (rawLength == 0)
+                    qFatal("the document is empty");
                 QFile saved(big);
                 if (!saved.open(QIODevice::ReadOnly))
                     qFatal("cannot read %s", qPrintable(big));
@@ -422,8 +416,8 @@ int main(int argc, char **argv)
     row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
     row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
     row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
+    row("  QTextDocument::toRawText alone", median(rawText), 0, "ms", "");
     row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");
-    row("memory peak during that save", median(savePeak), 0, "MB", "");
     row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
     row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
     row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");

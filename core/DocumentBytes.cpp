@@ -1,47 +1,32 @@
 #include "DocumentBytes.h"
 
 #include <QIODevice>
-#include <QStringEncoder>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <cstring>
 
 namespace {
 
-// The bytes of one line break in the file; nullptr when the encoding
-// cannot write it.
-const char *breakBytes(LineBreak kind, const TextFormat &format)
+// The characters of one line break in the file.
+QStringView breakChars(LineBreak kind, bool crlf)
 {
     switch (kind) {
     case LineBreak::FileLineEnd:
-        return format.crlf ? "\r\n" : "\n";
+        return crlf ? QStringView(u"\r\n") : QStringView(u"\n");
     case LineBreak::Lf:
-        return "\n";
+        return u"\n";
     case LineBreak::CrLf:
-        return "\r\n";
+        return u"\r\n";
     case LineBreak::Cr:
-        return "\r";
+        return u"\r";
     case LineBreak::ParagraphSeparator:
-        return format.utf8 ? "\xE2\x80\xA9" : nullptr;
+        return u"\u2029";
     case LineBreak::NonCharacterFdd0:
-        return format.utf8 ? "\xEF\xB7\x90" : nullptr;
+        return u"\uFDD0";
     case LineBreak::NonCharacterFdd1:
-        return format.utf8 ? "\xEF\xB7\x91" : nullptr;
+        return u"\uFDD1";
     case LineBreak::Wrap:
-        return "";
+        break;
     }
-    return nullptr;
-}
-
-// Writes Latin-1; false at the first character it cannot hold.
-bool putLatin1(char *&to, QStringView text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return false;
-        *to++ = char(c.unicode());
-    }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -52,46 +37,35 @@ EncodeResult writeDocument(QTextDocument *document, const LineBreaks &breaks, co
     piece = qMax(2, piece);
     if (format.utf8 && format.bom && out.write("\xEF\xBB\xBF", 3) != 3)
         return EncodeResult::WriteFailed;
-    // The document ends in a block end that is no character of the text.
-    const int length = document->characterCount() - 1;
-    // Every character takes at most three bytes, a break as well; the one
-    // buffer serves every piece.
-    QByteArray bytes(qsizetype(qMin(length, piece)) * 3, Qt::Uninitialized);
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QTextCursor cursor(document);
+    // The raw characters, each block end a U+2029: one copy of the text,
+    // which Qt gives out many times faster than any walk over its blocks or
+    // selections of it.
+    const QString raw = document->toRawText();
+    QString withEnds;
     qsizetype index = 0;
-    for (int from = 0; from < length;) {
-        int to = qMin(length, from + piece);
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        // The raw characters, each block end a U+2029.
-        QString text = cursor.selectedText();
+    for (qsizetype from = 0; from < raw.size();) {
+        qsizetype to = qMin(raw.size(), from + piece);
         // A surrogate pair is written whole, with the next piece.
-        if (to < length && text.back().isHighSurrogate()) {
-            text.chop(1);
+        if (to < raw.size() && raw.at(to - 1).isHighSurrogate())
             --to;
-        }
-        char *const begin = bytes.data();
-        char *at = begin;
-        QStringView rest(text);
+        const QStringView whole = QStringView(raw).sliced(from, to - from);
+        // The piece with its line ends, then encoded at once (a pass of
+        // its own per line would be several times slower).
+        withEnds.clear();
+        withEnds.reserve(whole.size() * 2);
+        QStringView rest = whole;
         for (;;) {
             const qsizetype end = rest.indexOf(QChar::ParagraphSeparator);
-            const QStringView line = end < 0 ? rest : rest.first(end);
-            if (format.utf8)
-                at = utf8.appendToBuffer(at, line);
-            else if (!putLatin1(at, line))
-                return EncodeResult::NotLatin1;
+            withEnds += end < 0 ? rest : rest.first(end);
             if (end < 0)
                 break;
-            const char *lineEnd = breakBytes(breaks.at(index++), format);
-            if (!lineEnd)
-                return EncodeResult::NotLatin1;
-            const size_t size = std::strlen(lineEnd);
-            std::memcpy(at, lineEnd, size);
-            at += size;
+            withEnds += breakChars(breaks.at(index++), format.crlf);
             rest = rest.sliced(end + 1);
         }
-        if (out.write(begin, at - begin) != at - begin)
+        if (!format.utf8 && !fitsLatin1(withEnds))
+            return EncodeResult::NotLatin1;
+        const QByteArray bytes = format.utf8 ? withEnds.toUtf8() : withEnds.toLatin1();
+        if (out.write(bytes) != bytes.size())
             return EncodeResult::WriteFailed;
         from = to;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// A document's text written to its file in one pass over the text
-// document, a piece at a time: no copy of the whole text and none of the
-// file's bytes on the way.
+// A document's text written to its file in one pass, a piece at a time:
+// beside the text itself, one copy of its characters and no copy of the
+// file's bytes.
 
 #include "TextCodec.h"
 
