@@ -16,3 +16,15 @@ inline QByteArray makeBenchHtml(qint64 bytes, const QList<QByteArray> &rows)
     html += "</BODY>\r\n</HTML>\r\n";
     return html;
 }
+
+// A page of the usual HTML rows: paragraphs, a table with accented
+// letters, links, blank lines; CR LF line ends.
+inline QByteArray makeBenchPage(qint64 bytes)
+{
+    return makeBenchHtml(bytes, {
+        "<P>Lorem ipsum dolor sit amet, <B>consectetur</B> adipiscing elit, sed do eiusmod tempor.</P>\r\n",
+        "<TABLE BORDER=\"1\"><TR><TD>caf\xC3\xA9</TD><TD>na\xC3\xAFve &amp; r\xC3\xA9sum\xC3\xA9</TD></TR></TABLE>\r\n",
+        "\t<A HREF=\"http://www.example.com/path/to/page.html\">A link to somewhere else</A><BR>\r\n",
+        "\r\n",
+    });
+}

@@ -25,16 +25,6 @@
 
 namespace {
 
-QByteArray makeHtml(qint64 bytes)
-{
-    return makeBenchHtml(bytes, {
-        "<P>Lorem ipsum dolor sit amet, <B>consectetur</B> adipiscing elit, sed do eiusmod tempor.</P>\r\n",
-        "<TABLE BORDER=\"1\"><TR><TD>caf\xC3\xA9</TD><TD>na\xC3\xAFve &amp; r\xC3\xA9sum\xC3\xA9</TD></TR></TABLE>\r\n",
-        "\t<A HREF=\"http://www.example.com/path/to/page.html\">A link to somewhere else</A><BR>\r\n",
-        "\r\n",
-    });
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -148,14 +138,14 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("big.html"));
     {
         QFile file(path);
-        const QByteArray html = makeHtml(megabytes * 1024 * 1024);
+        const QByteArray html = makeBenchPage(megabytes * 1024 * 1024);
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
             qFatal("cannot write %s", qPrintable(path));
     }
     const QString small = dir.filePath(QStringLiteral("small.html"));
     {
         QFile file(small);
-        const QByteArray html = makeHtml(2048);
+        const QByteArray html = makeBenchPage(2048);
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
             qFatal("cannot write %s", qPrintable(small));
     }

@@ -83,7 +83,7 @@ bool writeWithoutFlush(const QString &path, const QByteArray &bytes)
     return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
-double rewriteRun(const QStringList &paths, Qt::CaseSensitivity cs, const FileWriter &write = {})
+double rewriteRun(const QStringList &paths, Qt::CaseSensitivity cs, const TextFileWriter &write = {})
 {
     const QList<FindReplacePair> pairs = {{QStringLiteral("dog"), QStringLiteral("cat")}};
     QElapsedTimer timer;

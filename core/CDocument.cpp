@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "CommonDialog.h"
 #include "CommonFiles.h"
+#include "DocumentBytes.h"
 #include "DocumentFilter.h"
 #include "ErrorReport.h"
 #include "LineBreakTracker.h"
@@ -37,6 +38,12 @@
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Tagloom");
+
+// Longer lines are shown cut into lines of this many characters (the file
+// keeps its one line): Qt lays out a line in one piece, which for a line of
+// megabytes takes seconds at every key, and draws its far glyphs over each
+// other.
+const qsizetype kDisplayLineLimit = 10000;
 
 // Sets suppressChangeEvents for a scope and puts back what it was.
 class SuppressChangeEvents {
@@ -91,12 +98,16 @@ bool takeOverOwnerAndMode(int fd, const struct stat &old)
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes the whole of `bytes` over the open file from its start, cuts it
+// Writes what `write` gives over the open file from its start, cuts it
 // there and puts it on the disk.
-bool overwrite(QFile &file, const QByteArray &bytes)
+bool overwrite(QFile &file, const FileWriter &write)
 {
-    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush() && file.resize(bytes.size())
-           && ::fsync(file.handle()) == 0;
+    return file.seek(0) && write(file) && file.flush() && file.resize(file.pos()) && ::fsync(file.handle()) == 0;
+}
+
+FileWriter writerOf(const QByteArray &bytes)
+{
+    return [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); };
 }
 
 // A file with other names (hard links) is written in place: a new file
@@ -104,7 +115,7 @@ bool overwrite(QFile &file, const QByteArray &bytes)
 // old bytes wait in a copy beside it until the new ones are on the disk;
 // a write that fails puts them back, and when even that fails the copy
 // stays for the user.
-bool rewriteInPlace(const QString &path, const QByteArray &bytes)
+bool rewriteInPlace(const QString &path, const FileWriter &write)
 {
     // Unbuffered: bytes a failed write left in a buffer would come after
     // the old ones put back.
@@ -118,9 +129,9 @@ bool rewriteInPlace(const QString &path, const QByteArray &bytes)
     QTemporaryFile backup(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
     if (!backup.open() || backup.write(old) != old.size() || !backup.flush() || ::fsync(backup.handle()) != 0)
         return false;
-    if (overwrite(target, bytes))
+    if (overwrite(target, write))
         return true;
-    if (!overwrite(target, old))
+    if (!overwrite(target, writerOf(old)))
         backup.setAutoRemove(false);
     return false;
 }
@@ -140,20 +151,25 @@ QString sourceText(const QPlainTextEdit *box)
 
 bool saveWholeFile(const QString &path, const QByteArray &bytes)
 {
+    return saveWholeFile(path, writerOf(bytes));
+}
+
+bool saveWholeFile(const QString &path, const FileWriter &write)
+{
     struct stat old;
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
     // A folder, FIFO or device is never replaced by a file.
     if (exists && !S_ISREG(old.st_mode))
         return false;
     if (exists && old.st_nlink > 1)
-        return rewriteInPlace(path, bytes);
+        return rewriteInPlace(path, write);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // Flush before commit: commit() alone reports success when the last
     // buffered bytes could not be written (a full disk), leaving a cut-off
     // file in place of the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         return false;  // the temporary file goes with `file`
     // Set on the temporary file, so that the file under the name never
     // has another owner or mode than the old one had.
@@ -180,10 +196,6 @@ CDocument::CDocument()
     connect(mvarSourceRTB, &QPlainTextEdit::textChanged, this, &CDocument::mvarSourceRTB_Change);
     connect(mvarSourceRTB, &QPlainTextEdit::cursorPositionChanged, this, &CDocument::mvarSourceRTB_SelChange);
     connect(mvarSourceRTB, &QPlainTextEdit::selectionChanged, this, &CDocument::mvarSourceRTB_SelChange);
-    connect(mvarSourceRTB->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed || added)
-            m_pristineBytes.reset();
-    });
     connect(mvarSourceForm, &QObject::destroyed, this, &CDocument::windowDestroyed);
 }
 
@@ -287,10 +299,14 @@ bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
 
 bool CDocument::openInto(const QString &fileName, bool asTemplate)
 {
-    std::optional<QByteArray> bytes = readFileBytes(fileName);
-    if (!bytes)
-        return false;
-    DecodedText decoded = decodeText(*bytes);
+    DecodedText decoded;
+    {
+        const std::optional<QByteArray> bytes = readFileBytes(fileName);
+        if (!bytes)
+            return false;
+        decoded = decodeText(*bytes);
+    }  // the bytes go now: the text gives them back when saved unedited
+    wrapLongLines(decoded, kDisplayLineLimit);
 
     if (!m_loaded) {
         m_loaded = true;
@@ -303,10 +319,6 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
         return false;
 
     m_format = decoded.format;
-    mvarSourceRTB->setPlainText(decoded.text);
-    decoded.text.clear();
-    m_lineBreaks->reset(std::move(decoded.breaks));
-    m_pristineBytes = std::move(*bytes);
 
     manager().MyDocuments().Add(this, m_strUniqueID);
     m_registered = true;
@@ -324,6 +336,23 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
     m_isSaved = true;
     // The main window gives the document its tab and shows its window.
     emit opened(this);
+    // The text goes in once the window has its place and size: a box whose
+    // width changes lays out every line of the text it holds again. For
+    // the same reason a text longer than the box has its scroll bar before
+    // it goes in.
+    {
+        SuppressChangeEvents suppress;
+        const int lineHeight = qMax(1, mvarSourceRTB->fontMetrics().lineSpacing());
+        const bool scrolls = decoded.breaks.count() + 1 > mvarSourceRTB->viewport()->height() / lineHeight;
+        if (scrolls)
+            mvarSourceRTB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        mvarSourceRTB->setPlainText(decoded.text);
+        if (scrolls)
+            mvarSourceRTB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    decoded.text.clear();
+    m_lineBreaks->reset(std::move(decoded.breaks));
+    manager().UpdateChars(this);
     return true;
 }
 
@@ -332,15 +361,20 @@ void CDocument::reloadBytes(const QByteArray &bytes)
     if (!mvarSourceRTB)
         throw objectNotSet();
     DecodedText decoded = decodeText(bytes);
+    wrapLongLines(decoded, kDisplayLineLimit);
     m_format = decoded.format;
     // The change runs its handler (the character count follows); the text
     // is the file's, so the document is saved again right after.
     mvarSourceRTB->setPlainText(decoded.text);
     m_lineBreaks->reset(std::move(decoded.breaks));
-    m_pristineBytes = bytes;
     setSaved(true);
     if (handlesEvents() && mdiForm().activeDocument() == this)
         mdiForm().setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
+}
+
+qsizetype CDocument::displayOnlyBreaks() const
+{
+    return m_lineBreaks->breaks().wrapCount();
 }
 
 void CDocument::setSaved(bool saved)
@@ -388,20 +422,28 @@ bool CDocument::SaveDoc(const QString &fileName)
         if (!mvarSourceRTB)
             return false;
 
+        // Decoding and encoding give back every character: an unedited text
+        // writes the very bytes it was read from. The text goes to the file
+        // a piece at a time, without a copy of it or of the file's bytes.
         TextFormat written = m_format;
-        QByteArray bytes;
-        if (m_pristineBytes) {
-            bytes = *m_pristineBytes;
-        } else {
-            const QString text = sourceText(mvarSourceRTB);
-            if (!written.utf8 && !fitsLatin1(text)) {
-                if (!confirmSaveAsUtf8(target))
-                    throw RuntimeError(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
-                written.utf8 = true;
-            }
-            bytes = encodeText(text, m_lineBreaks->breaks(), written, &written);
+        const auto saveAs = [&](const TextFormat &format) {
+            EncodeResult result = EncodeResult::WriteFailed;
+            const bool saved = saveWholeFile(target, [&](QIODevice &file) {
+                result = writeDocument(mvarSourceRTB->document(), m_lineBreaks->breaks(), format, file);
+                return result == EncodeResult::Written;
+            });
+            if (saved)
+                return EncodeResult::Written;
+            return result == EncodeResult::NotLatin1 ? result : EncodeResult::WriteFailed;
+        };
+        EncodeResult result = saveAs(written);
+        if (result == EncodeResult::NotLatin1) {
+            if (!confirmSaveAsUtf8(target))
+                throw RuntimeError(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
+            written.utf8 = true;
+            result = saveAs(written);
         }
-        if (!saveWholeFile(target, bytes))
+        if (result != EncodeResult::Written)
             return false;
         m_format = written;
         setNamesFromPath(target);

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,7 @@ class CVirtualDirManager;
 class LineBreakTracker;
 class MainWindowLink;
 class QCloseEvent;
+class QIODevice;
 class QKeyEvent;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -54,6 +56,10 @@ QString sourceText(const QPlainTextEdit *box);
 // the new ones are on the disk. A folder, FIFO or device is never
 // replaced.
 bool saveWholeFile(const QString &path, const QByteArray &bytes);
+// The same for a file whose bytes `write` writes to the device it is given
+// (false when it could not).
+using FileWriter = std::function<bool(QIODevice &)>;
+bool saveWholeFile(const QString &path, const FileWriter &write);
 
 class CDocument : public QObject {
     Q_OBJECT
@@ -64,6 +70,8 @@ public:
     // Loads the whole file into the source box and registers the document
     // (tab, MyDocuments). As a template the document is untitled, named
     // "Untitled " and UntitledCount. False on any failure, without a message.
+    // A line longer than 10,000 characters shows cut into lines of that
+    // length; the file keeps it whole.
     bool OpenDoc(const QString &fileName, bool asTemplate);
     // Saves the whole text under the name (empty: LongFileName) through a
     // temporary file beside it, in the encoding and with the line ends the
@@ -121,10 +129,14 @@ public:
     // the document stays saved, so that no later save writes the old text
     // back. Ends the undo history, as opening the file would.
     void reloadBytes(const QByteArray &bytes);
+    // The line breaks the box shows where the file has none (its very long
+    // lines cut for display).
+    qsizetype displayOnlyBreaks() const;
 
 signals:
     // The file is open: the document is in MyDocuments under StrUniqueID,
-    // named and saved. Its window waits for a place in the document area.
+    // named and saved. Its window waits for a place in the document area;
+    // the text goes into its box right after, at the size given.
     void opened(CDocument *document);
     // LongFileName and ShortFileName changed.
     void nameChanged(CDocument *document);
@@ -204,9 +216,6 @@ private:
     TextFormat m_format;
     // How each line break of the text goes back to the file.
     LineBreakTracker *m_lineBreaks = nullptr;
-    // The file's bytes as read, until the text is first edited: an
-    // unedited document saves exactly these, without a pass over its text.
-    std::optional<QByteArray> m_pristineBytes;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_closedReported = false;

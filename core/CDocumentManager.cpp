@@ -100,7 +100,9 @@ void CDocumentManager::UpdateChars(CDocument *document)
 {
     if (!document || !document->SourceRTB())
         throw objectNotSet();
-    const qint64 count = documentCharacterCount(document->SourceRTB()->document());
+    // A break shown where the file has none is no character of it.
+    const qint64 count =
+        documentCharacterCount(document->SourceRTB()->document()) - 2 * qint64(document->displayOnlyBreaks());
     mdiForm()->setStatusPanel(StatusPanel::Characters,
                               QStringLiteral("Characters: ") + QString::number(count) + QLatin1Char(' '));
 }

@@ -17,6 +17,8 @@ namespace {
 
 QString g_path;
 std::unique_ptr<QSettings> g_settings;
+int g_batches = 0;
+bool g_unwritten = false;
 
 QSettings &settings()
 {
@@ -26,6 +28,15 @@ QSettings &settings()
         g_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
     return *g_settings;
+}
+
+// Puts the changes on the disk, or leaves that to the end of the batch.
+void written(QSettings &s)
+{
+    if (g_batches > 0)
+        g_unwritten = true;
+    else
+        s.sync();
 }
 
 // QSettings reads "/" and "\" in a key as group separators; anything that
@@ -196,7 +207,7 @@ void saveSetting(const QString &section, const QString &key, const QString &valu
             s.remove(stored);
         s.setValue(encodeKey(key), value);
     }
-    s.sync();
+    written(s);
 }
 
 void deleteSetting(const QString &section, const QString &key)
@@ -209,7 +220,7 @@ void deleteSetting(const QString &section, const QString &key)
             return;
         s.remove(stored);
     }
-    s.sync();
+    written(s);
 }
 
 bool trySaveSetting(const QString &section, const QString &key, const QString &value)
@@ -226,7 +237,7 @@ void deleteSection(const QString &section)
 {
     QSettings &s = settings();
     s.remove(encodeKey(section));
-    s.sync();
+    written(s);
 }
 
 void replaceSection(const QString &section, const QList<QPair<QString, QString>> &entries)
@@ -238,7 +249,7 @@ void replaceSection(const QString &section, const QList<QPair<QString, QString>>
         for (const auto &entry : entries)
             s.setValue(encodeKey(entry.first), entry.second);
     }
-    s.sync();
+    written(s);
 }
 
 QList<QPair<QString, QString>> getAllSettings(const QString &section)
@@ -261,6 +272,19 @@ long getLongSetting(const QString &section, const QString &key, long defaultValu
     if (!ok || value < min || value > max)
         return defaultValue;
     return long(value);
+}
+
+WriteBatch::WriteBatch()
+{
+    ++g_batches;
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (--g_batches > 0 || !g_unwritten)
+        return;
+    g_unwritten = false;
+    settings().sync();
 }
 
 bool keyLessThan(const QString &a, const QString &b)

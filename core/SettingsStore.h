@@ -43,4 +43,16 @@ long getLongSetting(const QString &section, const QString &key, long defaultValu
 // Orders two keys as the store lists them.
 bool keyLessThan(const QString &a, const QString &b);
 
+// Holds back the writing of the file while it lives: what is saved
+// meanwhile reads back at once and reaches the file in one write when the
+// last batch ends. For a command that saves again and again (opening many
+// files rewrites the recent files after each one).
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+};
+
 } // namespace SettingsStore

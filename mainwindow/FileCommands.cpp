@@ -198,6 +198,9 @@ void MDIForm1::mnuFile_Open_Click()
     else
         lastDirectory = folderOf(answer);
 
+    // The recent files change with every file opened; the settings file
+    // is written once, when all are open.
+    SettingsStore::WriteBatch oneWrite;
     for (const QString &path : paths) {
         if (fileOpen(path, false))
             updateOpenFileCollection();
@@ -242,6 +245,7 @@ void MDIForm1::mnuFile_SaveAs_Click()
 void MDIForm1::mnuFile_SaveAll_Click()
 {
     bool failed = false;
+    SettingsStore::WriteBatch oneWrite;
     auto tellFailure = [] {
         beep();
         msgBox(MsgIcon::Critical, MsgButtons::OK,

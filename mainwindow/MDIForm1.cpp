@@ -1,4 +1,5 @@
 #include "MDIForm1.h"
+#include "StatusPanelTexts.h"
 
 #include "CDocument.h"
 #include "CDocumentManager.h"
@@ -12,6 +13,7 @@
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "SortedCombo.h"
+#include "StatusPanelTexts.h"
 #include "TLForm.h"
 #include "Ui.h"
 
@@ -234,6 +236,7 @@ void MDIForm1::buildStatusBar()
         else
             bar->addPermanentWidget(label);
     }
+    m_panelTexts = new StatusPanelTexts(QList<QLabel *>(std::begin(StatusPanels), std::end(StatusPanels)), this);
 }
 
 bool MDIForm1::anotherInstanceRunning()
@@ -434,14 +437,14 @@ int MDIForm1::documentWindowCount()
 
 void MDIForm1::setStatusPanel(int panel, const QString &text)
 {
-    if (panel >= StatusPanel::FileSaved && panel <= StatusPanel::Count)
-        StatusPanels[panel - 1]->setText(text);
+    // Typing sets the panels at every key: they show once per turn.
+    if (m_panelTexts)
+        m_panelTexts->setText(panel - 1, text);
 }
 
 QString MDIForm1::statusPanel(int panel)
 {
-    return (panel >= StatusPanel::FileSaved && panel <= StatusPanel::Count) ? StatusPanels[panel - 1]->text()
-                                                                            : QString();
+    return m_panelTexts ? m_panelTexts->text(panel - 1) : QString();
 }
 
 void MDIForm1::MDIForm_MouseDown(Qt::MouseButton button, const QPoint &globalPos)

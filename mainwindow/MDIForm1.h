@@ -10,12 +10,14 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class CDocument;
 class DocumentWindows;
+class StatusPanelTexts;
 class Command;
 class QComboBox;
 class QDockWidget;
@@ -288,6 +290,8 @@ private:
     // The elements of each row of the command-state table.
     QList<QList<QObject *>> m_stateElements;
     CommandState m_commandState = CommandState::Source;
+    // What the status panels say; the labels follow once per turn.
+    QPointer<StatusPanelTexts> m_panelTexts;
     QList<QAction *> m_windowList;
     qint16 m_fileCount = 0;
     bool m_unloaded = false;

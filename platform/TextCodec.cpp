@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +65,8 @@ LineBreaks unifyBreaks(QString &text, bool crlf)
 // Writes one break at `to`; returns the position after it.
 QChar *putBreak(QChar *to, LineBreak kind, bool crlf)
 {
+    if (kind == LineBreak::Wrap)
+        return to;
     if (kind == LineBreak::FileLineEnd)
         kind = crlf ? LineBreak::CrLf : LineBreak::Lf;
     if (kind == LineBreak::CrLf) {
@@ -104,6 +107,8 @@ QString withBreaks(const QString &text, const LineBreaks &breaks, bool crlf)
 
 void LineBreaks::append(LineBreak kind)
 {
+    if (kind == LineBreak::Wrap)
+        ++m_wrapCount;
     if (!m_kinds.empty()) {
         m_kinds.push_back(kind);
     } else if (kind != LineBreak::FileLineEnd) {
@@ -122,6 +127,7 @@ void LineBreaks::replace(qsizetype first, qsizetype removed, qsizetype added)
     if (m_kinds.empty())
         return;
     const auto at = m_kinds.begin() + first;
+    m_wrapCount -= std::count(at, at + removed, LineBreak::Wrap);
     const qsizetype kept = qMin(removed, added);
     std::fill(at, at + kept, LineBreak::FileLineEnd);
     if (removed > added)
@@ -133,6 +139,7 @@ void LineBreaks::replace(qsizetype first, qsizetype removed, qsizetype added)
 void LineBreaks::reset(qsizetype count)
 {
     m_count = qMax(qsizetype(0), count);
+    m_wrapCount = 0;
     m_kinds.clear();
     m_kinds.shrink_to_fit();
 }
@@ -169,6 +176,45 @@ DecodedText decodeText(const QByteArray &bytes)
     result.breaks = unifyBreaks(text, result.format.crlf);
     result.text = std::move(text);
     return result;
+}
+
+void wrapLongLines(DecodedText &decoded, qsizetype limit)
+{
+    const QString &text = decoded.text;
+    const auto lineEnd = [&](qsizetype from) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        return end < 0 ? text.size() : end;
+    };
+    qsizetype from = 0;
+    while (lineEnd(from) - from <= limit) {
+        from = lineEnd(from) + 1;
+        if (from > text.size())
+            return;
+    }
+    QString wrapped;
+    wrapped.reserve(text.size() + text.size() / limit + 1);
+    LineBreaks breaks;
+    qsizetype index = 0;
+    for (from = 0; from <= text.size(); from = lineEnd(from) + 1) {
+        const qsizetype end = lineEnd(from);
+        qsizetype at = from;
+        while (end - at > limit) {
+            qsizetype cut = at + limit;
+            if (text.at(cut).isLowSurrogate())
+                --cut;
+            wrapped.append(QStringView(text).sliced(at, cut - at));
+            wrapped.append(QLatin1Char('\n'));
+            breaks.append(LineBreak::Wrap);
+            at = cut;
+        }
+        wrapped.append(QStringView(text).sliced(at, end - at));
+        if (end < text.size()) {
+            wrapped.append(QLatin1Char('\n'));
+            breaks.append(decoded.breaks.at(index++));
+        }
+    }
+    decoded.text = std::move(wrapped);
+    decoded.breaks = std::move(breaks);
 }
 
 QByteArray encodeText(const QString &text, const TextFormat &format, TextFormat *used)

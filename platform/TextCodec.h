@@ -28,6 +28,7 @@ enum class LineBreak : unsigned char {
     ParagraphSeparator,  // U+2029
     NonCharacterFdd0,    // U+FDD0 and U+FDD1: the document's frame marks
     NonCharacterFdd1,
+    Wrap,                // none in the file: a very long line cut for display only
 };
 
 // The line breaks of a text, in order: how each one is written to its file.
@@ -39,6 +40,8 @@ public:
     {
         return index < qsizetype(m_kinds.size()) ? m_kinds[size_t(index)] : LineBreak::FileLineEnd;
     }
+    // How many of the breaks are Wrap: shown, but no characters of the file.
+    qsizetype wrapCount() const { return m_wrapCount; }
     // True while every break is written as the file's line end.
     bool uniform() const { return m_kinds.empty(); }
     void append(LineBreak kind);
@@ -50,6 +53,7 @@ public:
 
 private:
     qsizetype m_count = 0;
+    qsizetype m_wrapCount = 0;
     // Empty while every break is the file's line end, which spares a
     // byte per line for the files that are all of one kind.
     std::vector<LineBreak> m_kinds;
@@ -62,6 +66,12 @@ struct DecodedText {
 };
 
 DecodedText decodeText(const QByteArray &bytes);
+
+// Cuts every line longer than `limit` characters into lines of `limit`
+// (never inside a surrogate pair), each cut a Wrap break: a text box shows
+// short lines, and the file gets back its one long line. A text without
+// such lines is left alone, without a copy.
+void wrapLongLines(DecodedText &decoded, qsizetype limit);
 
 // The text in the format given; its "\n" are written as `breaks` say (all
 // as the format's line end without them). A Latin-1 text that has come to

@@ -35,7 +35,7 @@ CDocument *documentShowingFile(const QString &path)
 }
 
 RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
-                               const FileWriter &write)
+                               const TextFileWriter &write)
 {
     const QString target = finalPath(path);
     struct stat info;

@@ -27,9 +27,9 @@ enum class RewriteOutcome {
 // bytes, so that no later save of it undoes the change.
 // write: how the new bytes reach the file (saveWholeFile, which flushes
 // them to the disk before the rename); false when they did not.
-using FileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
+using TextFileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
 RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
-                               const FileWriter &write = {});
+                               const TextFileWriter &write = {});
 
 // The open document whose file this is (links and "." resolved), or
 // nullptr.

@@ -2,18 +2,21 @@
 // real child window, source box and tab strip of a stand-in main window.
 
 #include "CommonDialog.h"
+#include "DocumentBytes.h"
 #include "DocumentFilter.h"
 #include "DocumentFixture.h"
 #include "FileSizeLimit.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QWebEngineView>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -23,6 +26,51 @@
 #include <unistd.h>
 
 namespace {
+
+// The text of a text document as a box holds it: each block end a "\n".
+QString sourceTextOf(const QTextDocument &document)
+{
+    return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// What writeDocument writes, or what stopped it.
+QByteArray writtenBytes(QTextDocument &document, const LineBreaks &breaks, const TextFormat &format, int piece)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    switch (writeDocument(&document, breaks, format, buffer, piece)) {
+    case EncodeResult::Written:
+        return buffer.data();
+    case EncodeResult::NotLatin1:
+        return "<not Latin-1>";
+    case EncodeResult::WriteFailed:
+        break;
+    }
+    return "<failed>";
+}
+
+// Every change of a box's width (as its view sees it), and whether the box
+// held text then.
+class ResizeLog : public QObject {
+public:
+    explicit ResizeLog(QPlainTextEdit *box) : m_box(box) { box->viewport()->installEventFilter(this); }
+    QList<bool> widthChanges;  // true: with text in the box
+    int widthChangesWithText() const { return int(widthChanges.count(true)); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->oldSize().width() != resize->size().width())
+                widthChanges << !m_box->document()->isEmpty();
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit *m_box;
+};
 
 // A dialog of a later window, standing in by name for the search windows.
 class NamedForm : public TLForm {
@@ -170,6 +218,10 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n") << QByteArray("\xEF\xBB\xBF" "X\xEF\xBB\xBF" "a\n");
         QTest::newRow("Latin-1 lone CR and CR LF in an LF file")
             << QByteArray("\xE9\nb\rc\r\n") << QByteArray("X\xE9\nb\rc\r\n");
+        QTest::newRow("non-characters U+FFFE and U+FFFF")
+            << QByteArray("a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c\n") << QByteArray("Xa\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c\n");
+        QTest::newRow("control characters")
+            << QByteArray("\x0B\x0C\x1F\x7F\x1B\r\n") << QByteArray("X\x0B\x0C\x1F\x7F\x1B\r\n");
     }
     void roundTrip()
     {
@@ -320,6 +372,9 @@ private slots:
             QPointer<CDocument> doc = f.open(path);
             QVERIFY(doc);
             QPlainTextEdit *box = doc->SourceRTB();
+            // Unedited, the text gives back the very bytes it was read from.
+            QVERIFY(doc->SaveDoc());
+            QVERIFY2(f.read(path) == original, QByteArray::number(trial).constData());
             const auto boxPosition = [&](int unit) {
                 int position = 0;
                 for (int i = 0; i < unit; ++i)
@@ -391,6 +446,143 @@ private slots:
         cursor.endEditBlock();
         QVERIFY(doc->SaveDoc());
         QCOMPARE(f.read(path), QByteArray("a\rb\nXc\nYd\re\n"));
+    }
+
+    // A line too long to lay out at every key shows cut into lines of
+    // 10,000 characters; the file keeps it whole, edited or not, and the
+    // characters panel counts the file's characters.
+    void longLine_showsCutSavesWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("lineLengths");  // of the box
+        QTest::addColumn<int>("characters");          // panel 6
+        QTest::addColumn<int>("editAt");              // "X" typed there (in the box)
+        QTest::addColumn<QByteArray>("afterEdit");
+        const QByteArray a(25000, 'a');
+        QTest::newRow("one line") << a << QList<int>{10000, 10000, 5000} << 25000 << 10001
+                                  << QByteArray(10000, 'a') + "X" + QByteArray(15000, 'a');
+        QTest::newRow("exactly the limit") << QByteArray(10000, 'b') << QList<int>{10000} << 10000 << 10000
+                                           << QByteArray(10000, 'b') + "X";
+        const QByteArray c(10000, 'c');
+        QTest::newRow("CR LF lines around") << "x\r\n" + c + c + "\r\ny" << QList<int>{1, 10000, 10000, 1} << 20006
+                                            << 10003 << "x\r\n" + c + "X" + c + "\r\ny";
+        const QByteArray d(9999, 'd');
+        QTest::newRow("surrogate pair at the cut")
+            << d + "\xF0\x9F\x98\x80" + "eeee" << QList<int>{9999, 6} << 10005 << 10000
+            << d + "X\xF0\x9F\x98\x80" + "eeee";
+        const QByteArray e(15000, 'e');
+        QTest::newRow("Latin-1") << "\xE9" + e + "\n" << QList<int>{10000, 5001, 0} << 15003 << 0
+                                 << "X\xE9" + e + "\n";
+    }
+    void longLine_showsCutSavesWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, lineLengths);
+        QFETCH(int, characters);
+        QFETCH(int, editAt);
+        QFETCH(QByteArray, afterEdit);
+        const QString path = f.write("long.html", bytes);
+        CDocument *doc = f.open(path);
+        QVERIFY(doc);
+        QList<int> lengths;
+        for (QTextBlock block = doc->SourceRTB()->document()->begin(); block.isValid(); block = block.next())
+            lengths << block.length() - 1;
+        QCOMPARE(lengths, lineLengths);
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: %1 ").arg(characters));
+
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes);
+        moveCaret(doc->SourceRTB(), editAt);
+        typeInto(doc->SourceRTB(), "X");
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: %1 ").arg(characters + 1));
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), afterEdit);
+    }
+
+    // Keys at a cut: joining the lines there changes no byte of the file; a
+    // new line is a line of the file.
+    void longLine_keysAtTheCut()
+    {
+        const QByteArray a(10000, 'a');
+        const QString path = f.write("long.html", a + a + "\n");
+        CDocument *doc = f.open(path);
+        QPlainTextEdit *box = doc->SourceRTB();
+        moveCaret(box, 10001);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->document()->blockCount(), 2);
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), a + a + "\n");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: 20004 "));
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), a + "\n" + a + "\n");
+    }
+
+    // The box has its size before the text goes in: a box whose width
+    // changes lays out every line of its text again.
+    void open_boxSizedBeforeTheTextGoesIn()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 500; ++i)
+            bytes += "<p>line</p>\r\n";
+        const QString path = f.write("page.html", bytes);
+        QPointer<CDocument> doc = new CDocument;
+        doc->setDocumentManager(f.manager.get());
+        f.mainWindow->documentWindows->follow(doc);
+        doc->setUniqueDocID(f.mainWindow->count);
+        ResizeLog resizes(doc->SourceRTB());
+        QVERIFY(doc->OpenDoc(path, false));
+        f.settle();
+        QCOMPARE(doc->SourceRTB()->document()->blockCount(), 501);
+        QVERIFY(doc->SourceRTB()->isVisible());
+        QVERIFY(!resizes.widthChanges.isEmpty());
+        QCOMPARE(resizes.widthChangesWithText(), 0);
+    }
+
+    // A document written a piece of its text at a time gives the bytes of
+    // its whole text, wherever a piece ends (inside a surrogate pair, on a
+    // line break).
+    void writeDocument_piecesMakeTheWholeText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece");
+        const QByteArray utf8("\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80x\r\n\r\n\xE2\x80\xA9y\rz\n\xEF\xBB\xBF");
+        const QByteArray latin1("caf\xE9\r\nx\ry\n\n\xFF");
+        for (int piece : {2, 3, 5, 7, 1 << 20}) {
+            QTest::addRow("UTF-8, pieces of %d", piece) << utf8 << piece;
+            QTest::addRow("Latin-1, pieces of %d", piece) << latin1 << piece;
+        }
+        QTest::addRow("empty") << QByteArray() << 2;
+    }
+    void writeDocument_piecesMakeTheWholeText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece);
+        const DecodedText decoded = decodeText(bytes);
+        QTextDocument document;
+        document.setPlainText(decoded.text);
+        QCOMPARE(writtenBytes(document, decoded.breaks, decoded.format, piece), bytes);
+        // A character Latin-1 cannot write: nothing for Latin-1, the text
+        // for UTF-8.
+        QTextCursor(&document).insertText(QStringLiteral("\u20AC"));
+        TextFormat format = decoded.format;
+        format.utf8 = false;
+        QCOMPARE(writtenBytes(document, decoded.breaks, format, piece), QByteArray("<not Latin-1>"));
+        format.utf8 = true;
+        format.bom = false;
+        QCOMPARE(writtenBytes(document, decoded.breaks, format, piece),
+                 encodeText(sourceTextOf(document), decoded.breaks, format));
+    }
+
+    // A device that takes no more: the save fails, the old file stays.
+    void writeDocument_deviceFull()
+    {
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("abc\ndef"));
+        QFile full(QStringLiteral("/dev/full"));
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(writeDocument(&document, LineBreaks(), TextFormat(), full), EncodeResult::WriteFailed);
     }
 
     void sourceText_keepsWhatToPlainTextLoses()

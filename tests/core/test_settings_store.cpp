@@ -186,6 +186,42 @@ private slots:
         QCOMPARE(SettingsStore::getSetting("User", "QuickFileLastFilter"), QString("0"));
         QVERIFY(!SettingsStore::hasSetting("Links", "Renamed"));
     }
+
+    // Inside a batch every change reads back at once but the file is
+    // written only when the outermost batch ends, whatever changed it.
+    void writeBatch_writesTheFileOnceAtTheEnd()
+    {
+        const QString file = m_dir.filePath("Tagloom.conf");
+        SettingsStore::saveSetting("User", "Kept", "1");
+        SettingsStore::saveSetting("Old", "gone", "1");
+        const auto onDisk = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray before = onDisk();
+        {
+            SettingsStore::WriteBatch outer;
+            SettingsStore::saveSetting("User", "Name", "a");
+            {
+                SettingsStore::WriteBatch inner;
+                SettingsStore::replaceSection("Recent_Files", {{"file1", "/x.html"}, {"file2", "/y.html"}});
+                SettingsStore::deleteSection("Old");
+            }
+            SettingsStore::deleteSetting("User", "Kept");
+            QCOMPARE(SettingsStore::getSetting("User", "Name"), QString("a"));
+            QCOMPARE(SettingsStore::getSetting("Recent_Files", "file2"), QString("/y.html"));
+            QVERIFY(!SettingsStore::hasSetting("User", "Kept"));
+            QCOMPARE(onDisk(), before);
+        }
+        const QByteArray after = onDisk();
+        QVERIFY(after.contains("Name=a"));
+        QVERIFY(after.contains("file2=/y.html"));
+        QVERIFY(!after.contains("Kept"));
+        QVERIFY(!after.contains("[Old]"));
+        // Without a batch each change is on the disk at once.
+        SettingsStore::saveSetting("User", "Name", "b");
+        QVERIFY(onDisk().contains("Name=b"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -18,6 +18,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Counts the layout passes a widget is asked for.
+class LayoutRequestCounter : public QObject {
+public:
+    LayoutRequestCounter(QWidget *watched, int *count) : m_count(count) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 class TestEditCommands : public QObject {
     Q_OBJECT
     MainWindowFixture f;
@@ -78,6 +95,47 @@ private slots:
         QTest::keyClick(box, Qt::Key_Insert);
         QVERIFY(!box->overwriteMode());
         QVERIFY(!w->StatusPanels[2]->isEnabled());
+    }
+
+    // Typing sets the panels at every key; their labels show the last texts
+    // once per turn of the event loop, and keys that leave every panel as
+    // wide as it was ask the main window for no layout pass.
+    void typing_panelsShowOncePerTurn()
+    {
+        QPlainTextEdit *box = open("a.html", "<p>1234567</p>\r\n");
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        MainWindowFixture::select(box, 14, 0);
+        QCoreApplication::processEvents();
+        QLabel *line = w->StatusPanels[StatusPanel::Line - 1];
+        QLabel *characters = w->StatusPanels[StatusPanel::Characters - 1];
+        QCOMPARE(line->text(), QString("15/1"));
+        QCOMPARE(characters->text(), QString("Characters: 16 "));
+
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(w->statusPanel(StatusPanel::Line), QString("16/1"));
+        QCOMPARE(w->statusPanel(StatusPanel::Characters), QString("Characters: 17 "));
+        QCOMPARE(line->text(), QString("15/1"));
+        QCOMPARE(characters->text(), QString("Characters: 16 "));
+        QCoreApplication::processEvents();
+        QCOMPARE(line->text(), QString("16/1"));
+        QCOMPARE(characters->text(), QString("Characters: 17 "));
+
+        // The first edits settle the rest of the window (undo, the saved state).
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(box, Qt::Key_W);
+            QCoreApplication::processEvents();
+        }
+        int layoutRequests = 0;
+        LayoutRequestCounter counter(w, &layoutRequests);
+
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(box, Qt::Key_Y);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(line->text(), QString("21/1"));
+        QCOMPARE(characters->text(), QString("Characters: 22 "));
+        QCOMPARE(layoutRequests, 0);
     }
 
     void cutInOneDocumentPasteInAnother()

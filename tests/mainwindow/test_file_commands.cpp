@@ -157,6 +157,32 @@ private slots:
         QCOMPARE(w->documentWindowCount(), 3);
     }
 
+    // Opening several files rewrites the recent files after each one; the
+    // settings file is written once, when all are open.
+    void openDialogWritesTheSettingsOnce()
+    {
+        start();
+        QStringList paths;
+        for (const char *name : {"one.html", "two.html", "three.html"}) {
+            writeBytes(path(name), "x\r\n");
+            paths << path(name);
+        }
+        const QByteArray before = readBytes(path("Tagloom.conf"));
+        QList<QByteArray> whileOpening;
+        QObject listener;  // goes before the list it writes to
+        connect(w->MDIClient, &QMdiArea::subWindowActivated, &listener,
+                [&] { whileOpening << readBytes(path("Tagloom.conf")); });
+        ui().answerFiles(paths);
+        w->action("mnuFile_Open")->trigger();
+        QCOMPARE(w->documentWindowCount(), 3);
+        QVERIFY(whileOpening.size() >= 3);
+        for (const QByteArray &seen : std::as_const(whileOpening))
+            QCOMPARE(seen, before);
+        const QByteArray after = readBytes(path("Tagloom.conf"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(after.contains(QString("file%1=%2").arg(i + 1).arg(paths.at(i)).toUtf8()));
+    }
+
     void openWhilePreviewingStartsInSource()
     {
         start();

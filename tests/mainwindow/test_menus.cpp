@@ -389,14 +389,14 @@ Toolbar4.NoVDir|NoVDir|Disable Virtual Directory Mappings|checkable
 Toolbar4.VDir|VDir|Enable Virtual Directory Mappings|checkable
 )";
 
-// The items and buttons that have no command yet. An issue that connects
-// one takes it off this list.
+// The items and buttons that have no command: none. An item added
+// without one makes the test fail until it is listed here.
 const char kUnconnected[] = R"(
 )";
 
 QStringList unconnectedList()
 {
-    QStringList names = QString::fromLatin1(kUnconnected).simplified().split(',');
+    QStringList names = QString::fromLatin1(kUnconnected).simplified().split(',', Qt::SkipEmptyParts);
     for (QString &name : names)
         name = name.trimmed();
     return names;

@@ -1,0 +1,426 @@
+// The editor against the toolkit's floor, side by side in one run: a
+// minimal program that only reads a file into a shown QPlainTextEdit does
+// the same work in the same process (or in a child process of the same
+// kind, for memory), round after round, and the figures are medians. On a
+// machine shared with other work only the ratios mean much.
+//
+//   open of 50 MB                       the editor's File > Open / the floor
+//   memory, 10 documents of 5 MB        VmHWM and VmRSS of a fresh process each
+//   CPU time per typed key, 50 MB       200 keys, each handled and painted
+//   save of 50 MB after an edit         against a plain write with fdatasync
+//   200 files of 20 KB                  in one File > Open
+//   one line of 10 MB                   open, then 20 keys, each with its paint
+//
+// Usage: bench_editor [rounds, default 3]
+// (bench_editor --memory floor|editor <folder> is the child process.)
+
+#include "BenchHtml.h"
+#include "CDocument.h"
+#include "DocumentBytes.h"
+#include "EditorTestEnvironment.h"
+#include "MDIForm1.h"
+#include "ScriptedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int kSmallDocuments = 10;
+const int kKeys = 200;
+const int kLongLineKeys = 20;
+
+// Minified HTML: one line of the size asked for.
+QByteArray makeOneLine(qint64 bytes)
+{
+    QByteArray line;
+    line.reserve(bytes);
+    const QByteArray piece("<div class=\"c\"><span>caf\xC3\xA9 na\xC3\xAFve</span><a href=\"/x\">link</a></div>");
+    while (line.size() + piece.size() <= bytes)
+        line += piece;
+    return line;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Memory {
+    double hwmMb = 0;
+    double rssMb = 0;
+};
+
+Memory ownMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Memory memory;
+    if (!status.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        if (words.at(0) == "VmHWM:")
+            memory.hwmMb = words.at(1).toDouble() / 1024;
+        else if (words.at(0) == "VmRSS:")
+            memory.rssMb = words.at(1).toDouble() / 1024;
+    }
+    return memory;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The shown main window over a folder of its own, as a user has it.
+class Editor {
+public:
+    explicit Editor(const QString &folder)
+    {
+        useTestFolders(m_runtime.path(), folder);
+        useTestSettings(folder + QStringLiteral("/Tagloom.conf"));
+        m_ui = std::make_unique<ScopedScriptedUi>();
+        w = new MDIForm1;
+        if (!w->MDIForm_Load())
+            qFatal("the main window did not load");
+        w->resize(1000, 720);
+        w->show();
+        w->activateWindow();
+        settle();
+    }
+    ~Editor()
+    {
+        for (int i = 0; i < 50; ++i)
+            (*m_ui)->msgAnswers.push_back(MsgAnswer::No);
+        w->close();
+        delete w;
+    }
+    CDocument *open(const QString &path)
+    {
+        if (!w->fileOpen(path, false))
+            qFatal("cannot open %s", qPrintable(path));
+        w->enableMenuItems();
+        return w->activeDocument();
+    }
+
+    // Opens the file, with its window painted, and notes how long that took.
+    CDocument *timedOpen(const QString &path, std::vector<double> &times)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        CDocument *doc = open(path);
+        settle();
+        times.push_back(msSince(timer));
+        return doc;
+    }
+
+    // File > Open with these files chosen.
+    void openThroughTheDialog(const QStringList &paths)
+    {
+        (*m_ui)->answerFiles(paths);
+        w->action(QStringLiteral("mnuFile_Open"))->trigger();
+        if (w->documentWindowCount() != paths.size())
+            qFatal("File > Open did not open every file");
+    }
+
+    MDIForm1 *w = nullptr;
+
+private:
+    QTemporaryDir m_runtime;
+    std::unique_ptr<ScopedScriptedUi> m_ui;
+};
+
+// The floor: a shown box, then the file read and put in.
+struct FloorBox {
+    QPlainTextEdit box;
+    FloorBox()
+    {
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        box.resize(800, 600);
+        box.show();
+        settle();
+    }
+    void load(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        box.setPlainText(QString::fromUtf8(file.readAll()));
+    }
+};
+
+// Counts the layout passes a widget is asked for.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+struct Typing {
+    double cpuPerKey = 0;     // ms
+    double worstWall = 0;     // ms, one key with its paint
+    double medianWall = 0;
+};
+
+// Keys typed in the middle of the text, each handled and painted; a key
+// that takes longer than `giveUpMs` ends the typing (an editor that hangs).
+Typing typeKeys(QPlainTextEdit *box, int count, double giveUpMs = 1e9)
+{
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(box->document()->characterCount() / 2);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    settle();
+    std::vector<double> walls;
+    const double cpuStart = cpuMs();
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(box, Qt::Key_X);
+        QCoreApplication::processEvents();
+        walls.push_back(msSince(timer));
+        if (walls.back() > giveUpMs)
+            break;
+    }
+    Typing typing;
+    typing.cpuPerKey = (cpuMs() - cpuStart) / double(walls.size());
+    typing.medianWall = median(walls);
+    typing.worstWall = *std::max_element(walls.begin(), walls.end());
+    return typing;
+}
+
+// The same bytes as the document's file, written plainly and put on the disk.
+double plainWrite(const QString &path, const QByteArray &bytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fdatasync(file.handle()) != 0)
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    return msSince(timer);
+}
+
+int memoryChild(const QString &kind, const QString &folder)
+{
+    std::vector<std::unique_ptr<FloorBox>> floors;
+    std::unique_ptr<Editor> editor;
+    if (kind == QLatin1String("editor"))
+        editor = std::make_unique<Editor>(folder);
+    for (int i = 0; i < kSmallDocuments; ++i) {
+        const QString path = folder + QStringLiteral("/small%1.html").arg(i);
+        if (editor) {
+            editor->open(path);
+        } else {
+            floors.push_back(std::make_unique<FloorBox>());
+            floors.back()->load(path);
+        }
+        settle();
+    }
+    const Memory memory = ownMemory();
+    std::printf("%.1f %.1f\n", memory.hwmMb, memory.rssMb);
+    std::fflush(stdout);
+    // The process ends here: tearing down is no part of the figure.
+    ::_exit(0);
+}
+
+Memory memoryOfChild(const QString &kind, const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), kind, folder});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        qFatal("the %s memory run failed", qPrintable(kind));
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 2)
+        qFatal("the %s memory run printed nothing", qPrintable(kind));
+    return Memory{words.at(0).toDouble(), words.at(1).toDouble()};
+}
+
+void row(const char *work, double editor, double floor, const char *unit, const char *goal)
+{
+    if (floor > 0)
+        std::printf("%-44s %10.1f %10.1f %-4s %7.2fx  %s\n", work, editor, floor, unit, editor / floor, goal);
+    else
+        std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--memory")
+        return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.html"));
+    writeFile(big, makeBenchPage(50 * 1024 * 1024));
+    for (int i = 0; i < kSmallDocuments; ++i)
+        writeFile(dir.filePath(QStringLiteral("small%1.html").arg(i)), makeBenchPage(5 * 1024 * 1024));
+    const QString longLine = dir.filePath(QStringLiteral("oneline.html"));
+    writeFile(longLine, makeOneLine(10 * 1024 * 1024));
+    const QString plainCopy = dir.filePath(QStringLiteral("plain.html"));
+    QStringList manyFiles;
+    for (int i = 0; i < 200; ++i) {
+        manyFiles << dir.filePath(QStringLiteral("many/page%1.html").arg(i));
+        if (i == 0)
+            QDir().mkpath(dir.filePath(QStringLiteral("many")));
+        writeFile(manyFiles.last(), makeBenchPage(20 * 1024));
+    }
+
+    std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
+        plainSave, editorSave, editorSaveCpu, encodeOnly, rawText, replaceSave, layoutsPerKey, lineOpen,
+        lineKeyWorst, lineKeyMedian, manyOpen;
+    for (int round = 0; round < rounds; ++round) {
+        // ---- 50 MB: open, type, save ----
+        {
+            FloorBox floor;
+            QElapsedTimer timer;
+            timer.start();
+            floor.load(big);
+            settle();
+            floorOpen.push_back(msSince(timer));
+            floorKey.push_back(typeKeys(&floor.box, kKeys).cpuPerKey);
+        }
+        {
+            Editor editor(dir.path());
+            CDocument *doc = editor.timedOpen(big, editorOpen);
+            QElapsedTimer timer;
+            LayoutRequests layouts(editor.w);
+            editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys).cpuPerKey);
+            layoutsPerKey.push_back(double(layouts.count) / kKeys);
+
+            QFile nowhere(QStringLiteral("/dev/null"));
+            if (!nowhere.open(QIODevice::WriteOnly))
+                qFatal("cannot write /dev/null");
+            // Each save after one more key, each beside a plain write and a
+            // replace of the same bytes.
+            for (int save = 0; save < 3; ++save) {
+                QTest::keyClick(doc->SourceRTB(), Qt::Key_Y);
+                QCoreApplication::processEvents();
+                const double cpuStart = cpuMs();
+                timer.restart();
+                if (!doc->SaveDoc())
+                    qFatal("the edited document did not save");
+                editorSave.push_back(msSince(timer));
+                editorSaveCpu.push_back(cpuMs() - cpuStart);
+                timer.restart();
+                if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
+                    != EncodeResult::Written)
+                    qFatal("the text did not encode");
+                encodeOnly.push_back(msSince(timer));
+                // What the toolkit itself takes to give the text out.
+                timer.restart();
+                const qsizetype rawLength = doc->SourceRTB()->document()->toRawText().size();
+                rawText.push_back(msSince(timer));
+                if (rawLength == 0)
+                    qFatal("the document is empty");
+                QFile saved(big);
+                if (!saved.open(QIODevice::ReadOnly))
+                    qFatal("cannot read %s", qPrintable(big));
+                const QByteArray bytes = saved.readAll();
+                plainSave.push_back(plainWrite(plainCopy, bytes));
+                timer.restart();
+                if (!saveWholeFile(plainCopy, bytes))
+                    qFatal("cannot save %s", qPrintable(plainCopy));
+                replaceSave.push_back(msSince(timer));
+            }
+        }
+        // Back to the file as it was for the next round.
+        writeFile(big, makeBenchPage(50 * 1024 * 1024));
+
+        // ---- 10 documents of 5 MB, each in a fresh process ----
+        const Memory floorMemory = memoryOfChild(QStringLiteral("floor"), dir.path());
+        const Memory editorMemory = memoryOfChild(QStringLiteral("editor"), dir.path());
+        floorHwm.push_back(floorMemory.hwmMb);
+        floorRss.push_back(floorMemory.rssMb);
+        editorHwm.push_back(editorMemory.hwmMb);
+        editorRss.push_back(editorMemory.rssMb);
+
+        // ---- 200 files of 20 KB in one File > Open ----
+        {
+            Editor editor(dir.path());
+            QElapsedTimer timer;
+            timer.start();
+            editor.openThroughTheDialog(manyFiles);
+            settle();
+            manyOpen.push_back(msSince(timer));
+        }
+
+        // ---- One line of 10 MB ----
+        {
+            Editor editor(dir.path());
+            CDocument *doc = editor.timedOpen(longLine, lineOpen);
+            const Typing typing = typeKeys(doc->SourceRTB(), kLongLineKeys, 5000);
+            lineKeyWorst.push_back(typing.worstWall);
+            lineKeyMedian.push_back(typing.medianWall);
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+
+    std::printf("%d rounds, medians; the floor is a shown QPlainTextEdit given the file\n\n", rounds);
+    std::printf("%-44s %10s %10s %-4s %8s  %s\n", "work", "editor", "floor", "", "ratio", "goal");
+    row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
+    row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
+    row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
+    row("CPU per typed key, 50 MB", median(editorKey), median(floorKey), "ms", "<= 1 ms");
+    row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
+    row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
+    row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
+    row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
+    row("  QTextDocument::toRawText alone", median(rawText), 0, "ms", "");
+    row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");
+    row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
+    row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
+    row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");
+    row("one 10 MB line: median of 20 keys", median(lineKeyMedian), 0, "ms", "");
+    return 0;
+}
