@@ -30,13 +30,64 @@ QSettings &settings()
     return *g_settings;
 }
 
+// Whether the file on disk holds what the settings object holds. Qt's
+// writer takes a short write (a full disk, a file-size limit) for a whole
+// one and renames the cut file into place without a word; reading a copy of
+// the file back is how such a write shows. The copy has a path of its own,
+// so Qt's cache of the file is not what is read.
+bool fileHoldsSettings(QSettings &s)
+{
+    QFile file(s.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return s.allKeys().isEmpty();  // nothing to write makes no file
+    const QByteArray bytes = file.readAll();
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return true;  // nothing to compare with: take the writer's word
+    const QString copyPath = dir.filePath(QStringLiteral("copy.conf"));
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+        return true;
+    copy.close();
+    const QSettings disk(copyPath, QSettings::IniFormat);
+    const QStringList keys = s.allKeys();
+    if (disk.allKeys().size() != keys.size())
+        return false;
+    return std::all_of(keys.cbegin(), keys.cend(),
+                       [&](const QString &key) { return disk.value(key) == s.value(key); });
+}
+
+// Set when a write was cut short and the file got its old bytes back.
+bool g_writeCut = false;
+
+// Writes the pending changes. A write cut short (a full disk) leaves the
+// file as it was before, not a file that lost its later sections.
+void syncChecked(QSettings &s)
+{
+    const QString path = s.fileName();
+    QByteArray oldBytes;
+    QFile old(path);
+    const bool hadFile = old.open(QIODevice::ReadOnly);
+    if (hadFile)
+        oldBytes = old.readAll();
+    old.close();
+    s.sync();
+    if (s.status() != QSettings::NoError || fileHoldsSettings(s))
+        return;
+    g_writeCut = true;
+    if (hadFile)
+        saveWholeFile(path, oldBytes);
+    else
+        QFile::remove(path);
+}
+
 // Puts the changes on the disk, or leaves that to the end of the batch.
 void written(QSettings &s)
 {
     if (g_batches > 0)
         g_unwritten = true;
     else
-        s.sync();
+        syncChecked(s);
 }
 
 // QSettings reads "/" and "\" in a key as group separators; anything that
@@ -93,33 +144,6 @@ QString valueText(const QVariant &value)
     return value.toString();
 }
 
-// Whether the file on disk holds what the settings object holds. Qt's
-// writer takes a short write (a full disk, a file-size limit) for a whole
-// one and renames the cut file into place without a word; reading a copy of
-// the file back is how such a write shows. The copy has a path of its own,
-// so Qt's cache of the file is not what is read.
-bool fileHoldsSettings(QSettings &s)
-{
-    QFile file(s.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return true;  // nothing to compare with: take the writer's word
-    const QString copyPath = dir.filePath(QStringLiteral("copy.conf"));
-    QFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
-        return true;
-    copy.close();
-    const QSettings disk(copyPath, QSettings::IniFormat);
-    const QStringList keys = s.allKeys();
-    if (disk.allKeys().size() != keys.size())
-        return false;
-    return std::all_of(keys.cbegin(), keys.cend(),
-                       [&](const QString &key) { return disk.value(key) == s.value(key); });
-}
-
 // Runs a change of a section that writes the file. When the file refuses
 // it, the section is put back as the file holds it (the settings object
 // and the file cache Qt keeps behind it would otherwise go on showing the
@@ -128,7 +152,7 @@ bool fileHoldsSettings(QSettings &s)
 bool changeWritten(const QString &section, const std::function<void()> &change)
 {
     QSettings &s = settings();
-    s.sync();
+    syncChecked(s);
     QByteArray oldBytes;
     const QString path = s.fileName();
     if (QFile old(path); old.open(QIODevice::ReadOnly))
@@ -140,8 +164,9 @@ bool changeWritten(const QString &section, const std::function<void()> &change)
         for (const QString &stored : keys)
             before.append({stored, s.value(stored)});
     }
+    g_writeCut = false;
     change();
-    const bool cut = s.status() == QSettings::NoError && !fileHoldsSettings(s);
+    const bool cut = g_writeCut;
     if (s.status() == QSettings::NoError && !cut)
         return true;
     s.remove(encodeKey(section));
@@ -175,7 +200,7 @@ QString filePath()
 void setFilePath(const QString &path)
 {
     if (g_settings)
-        g_settings->sync();
+        syncChecked(*g_settings);
     g_settings.reset();
     g_path = path;
 }
@@ -284,7 +309,7 @@ WriteBatch::~WriteBatch()
     if (--g_batches > 0 || !g_unwritten)
         return;
     g_unwritten = false;
-    settings().sync();
+    syncChecked(settings());
 }
 
 bool keyLessThan(const QString &a, const QString &b)

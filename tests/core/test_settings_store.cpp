@@ -185,6 +185,15 @@ private slots:
         QCOMPARE(after.readAll(), oldBytes);
         QCOMPARE(SettingsStore::getSetting("User", "QuickFileLastFilter"), QString("0"));
         QVERIFY(!SettingsStore::hasSetting("Links", "Renamed"));
+
+        // An unchecked write that is cut short leaves the old file too.
+        {
+            FileSizeLimit full(QFileInfo(file).size() + 4);
+            SettingsStore::saveSetting("Links", "Renamed", "<A HREF=\"http://elsewhere.org/a/long/path\">S</A>");
+        }
+        QFile afterUnchecked(file);
+        QVERIFY(afterUnchecked.open(QIODevice::ReadOnly));
+        QCOMPARE(afterUnchecked.readAll(), oldBytes);
     }
 
     // Inside a batch every change reads back at once but the file is
