@@ -1,5 +1,6 @@
 #include "Common.h"
 #include "CDocument.h"
+#include "CommonDialog.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +41,13 @@ void resetProgramWideValues()
     userTextColor = -1;
     suppressChangeEvents = false;
     specialChars.clear();
+}
+
+QStringList takeChosenFiles(const QString &answer)
+{
+    // Several files come as the folder, then each name, NUL-separated.
+    lastDirectory = answer.contains(QChar(0)) ? answer.section(QChar(0), 0, 0) : QFileInfo(answer).absolutePath();
+    return splitMultiSelection(answer);
 }
 
 QString toBoxText(const QString &text)

@@ -38,6 +38,10 @@ extern QList<SpecialCharEntry> specialChars;  // filled by initSpecialChars
 // Resets every program-wide value to its start (tests).
 void resetProgramWideValues();
 
+// The files chosen in an open dialog that allows several (its FileName
+// answer); lastDirectory becomes the folder they were chosen in.
+QStringList takeChosenFiles(const QString &answer);
+
 // ---- Dialogs ----
 constexpr int ShowModal = 1;
 constexpr int ShowModeless = 2;

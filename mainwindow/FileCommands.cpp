@@ -191,12 +191,7 @@ void MDIForm1::mnuFile_Open_Click()
     CommonD1.owner = this;
     CommonD1.ShowOpen();
 
-    const QString answer = CommonD1.FileName;
-    const QStringList paths = splitMultiSelection(answer);
-    if (answer.contains(QChar(0)))
-        lastDirectory = answer.section(QChar(0), 0, 0);
-    else
-        lastDirectory = folderOf(answer);
+    const QStringList paths = takeChosenFiles(CommonD1.FileName);
 
     // The recent files change with every file opened; the settings file
     // is written once, when all are open.

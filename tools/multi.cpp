@@ -313,13 +313,7 @@ void multi::cmdBrowse_Click()
     // Cancelling throws the cancel error, which the handler's guard ends on
     // silently.
     CommonD1.ShowOpen();
-    const QString answer = CommonD1.FileName;
-    const QStringList paths = splitMultiSelection(answer);
-    if (answer.contains(QChar(0)))
-        lastDirectory = answer.section(QChar(0), 0, 0);
-    else
-        lastDirectory = answer.left(answer.lastIndexOf(QLatin1Char('/')));
-    addTargetFiles(paths);
+    addTargetFiles(takeChosenFiles(CommonD1.FileName));
 }
 
 void multi::addTargetFiles(const QStringList &paths)
