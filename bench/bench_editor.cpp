@@ -6,7 +6,10 @@
 //
 //   open of 50 MB                       the editor's File > Open / the floor
 //   memory, 10 documents of 5 MB        VmHWM and VmRSS of a fresh process each
-//   CPU time per typed key, 50 MB       200 keys, each handled and painted
+//   CPU time per typed key, 50 MB       200 keys, each handled and painted:
+//                                       typed as lines of text, and typed
+//                                       in one place, the caret pushing the
+//                                       view sideways once past its edge
 //   save of 50 MB after an edit         against a plain write with fdatasync
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
@@ -34,6 +37,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +75,31 @@ double median(std::vector<double> values)
 double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// What this machine takes to give a process 100 MB of fresh memory: each
+// page touched for the first time.
+double firstTouchOf100Mb()
+{
+    const size_t size = size_t(100) << 20;
+    void *mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        qFatal("cannot map 100 MB");
+    volatile char *memory = static_cast<char *>(mapped);
+    QElapsedTimer timer;
+    timer.start();
+    for (size_t at = 0; at < size; at += 4096)
+        memory[at] = char(at);
+    const double ms = msSince(timer);
+    ::munmap(mapped, size);
+    return ms;
 }
 
 double cpuMs()
@@ -200,27 +230,53 @@ protected:
     }
 };
 
+// Return pressed after keys typed in one place, where the line is the
+// widest of the text: the toolkit then measures every line again to find
+// the new widest. Wall time in ms and the memory it keeps, in MB.
+std::pair<double, double> splitWidestLine(QPlainTextEdit *box)
+{
+    const double rssBefore = ownMemory().rssMb;
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const double ms = msSince(timer);
+    return {ms, ownMemory().rssMb - rssBefore};
+}
+
 struct Typing {
     double cpuPerKey = 0;     // ms
     double worstWall = 0;     // ms, one key with its paint
     double medianWall = 0;
 };
 
+// How the keys go in: new lines of 40 letters and blanks after a line in
+// the middle; or all at the start of that line, so that it outgrows the
+// view (each key from then on scrolls it sideways) and becomes the widest.
+enum class KeyPattern { Lines, OnePlace };
+
 // Keys typed in the middle of the text, each handled and painted; a key
 // that takes longer than `giveUpMs` ends the typing (an editor that hangs).
-Typing typeKeys(QPlainTextEdit *box, int count, double giveUpMs = 1e9)
+Typing typeKeys(QPlainTextEdit *box, int count, KeyPattern pattern, double giveUpMs = 1e9)
 {
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(box->document()->characterCount() / 2);
+    cursor.movePosition(pattern == KeyPattern::Lines ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
     box->setTextCursor(cursor);
     box->setFocus();
     settle();
+    const char letters[] = "lorem ipsum dolor sit amet";
     std::vector<double> walls;
     const double cpuStart = cpuMs();
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(box, Qt::Key_X);
+        if (pattern == KeyPattern::Lines && i % 41 == 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (pattern == KeyPattern::Lines)
+            QTest::keyClick(box, letters[(i % 41 - 1) % (sizeof letters - 1)]);
+        else
+            QTest::keyClick(box, Qt::Key_X);
         QCoreApplication::processEvents();
         walls.push_back(msSince(timer));
         if (walls.back() > giveUpMs)
@@ -317,7 +373,8 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
-        plainSave, editorSave, editorSaveCpu, encodeOnly, rawText, replaceSave, layoutsPerKey, lineOpen,
+        floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
+        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave, layoutsPerKey, lineOpen,
         lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open, type, save ----
@@ -328,15 +385,23 @@ int main(int argc, char **argv)
             floor.load(big);
             settle();
             floorOpen.push_back(msSince(timer));
-            floorKey.push_back(typeKeys(&floor.box, kKeys).cpuPerKey);
+            floorKey.push_back(typeKeys(&floor.box, kKeys, KeyPattern::Lines).cpuPerKey);
+            floorKeyOnePlace.push_back(typeKeys(&floor.box, kKeys, KeyPattern::OnePlace).cpuPerKey);
+            const auto split = splitWidestLine(&floor.box);
+            floorSplit.push_back(split.first);
+            floorSplitMb.push_back(split.second);
         }
         {
             Editor editor(dir.path());
             CDocument *doc = editor.timedOpen(big, editorOpen);
             QElapsedTimer timer;
             LayoutRequests layouts(editor.w);
-            editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys).cpuPerKey);
+            editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::Lines).cpuPerKey);
             layoutsPerKey.push_back(double(layouts.count) / kKeys);
+            editorKeyOnePlace.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::OnePlace).cpuPerKey);
+            const auto split = splitWidestLine(doc->SourceRTB());
+            editorSplit.push_back(split.first);
+            editorSplitMb.push_back(split.second);
 
             QFile nowhere(QStringLiteral("/dev/null"));
             if (!nowhere.open(QIODevice::WriteOnly))
@@ -347,10 +412,12 @@ int main(int argc, char **argv)
                 QTest::keyClick(doc->SourceRTB(), Qt::Key_Y);
                 QCoreApplication::processEvents();
                 const double cpuStart = cpuMs();
+                const long faultsStart = pageFaults();
                 timer.restart();
                 if (!doc->SaveDoc())
                     qFatal("the edited document did not save");
                 editorSave.push_back(msSince(timer));
+                saveFaults.push_back(double(pageFaults() - faultsStart));
                 editorSaveCpu.push_back(cpuMs() - cpuStart);
                 timer.restart();
                 if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
@@ -377,6 +444,8 @@ int main(int argc, char **argv)
         // Back to the file as it was for the next round.
         writeFile(big, makeBenchPage(50 * 1024 * 1024));
 
+        firstTouch.push_back(firstTouchOf100Mb());
+
         // ---- 10 documents of 5 MB, each in a fresh process ----
         const Memory floorMemory = memoryOfChild(QStringLiteral("floor"), dir.path());
         const Memory editorMemory = memoryOfChild(QStringLiteral("editor"), dir.path());
@@ -399,7 +468,7 @@ int main(int argc, char **argv)
         {
             Editor editor(dir.path());
             CDocument *doc = editor.timedOpen(longLine, lineOpen);
-            const Typing typing = typeKeys(doc->SourceRTB(), kLongLineKeys, 5000);
+            const Typing typing = typeKeys(doc->SourceRTB(), kLongLineKeys, KeyPattern::OnePlace, 5000);
             lineKeyWorst.push_back(typing.worstWall);
             lineKeyMedian.push_back(typing.medianWall);
         }
@@ -411,10 +480,15 @@ int main(int argc, char **argv)
     row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
     row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
     row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
-    row("CPU per typed key, 50 MB", median(editorKey), median(floorKey), "ms", "<= 1 ms");
+    row("CPU per typed key, 50 MB, lines of text", median(editorKey), median(floorKey), "ms", "<= 1 ms");
+    row("  typed in one place, the view scrolling", median(editorKeyOnePlace), median(floorKeyOnePlace), "ms", "");
+    row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
+    row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "");
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
     row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
     row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
+    row("  its page faults (thousands)", median(saveFaults) / 1000, 0, "", "");
+    row("  this machine: 100 MB of fresh memory", median(firstTouch), 0, "ms", "");
     row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
     row("  QTextDocument::toRawText alone", median(rawText), 0, "ms", "");
     row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");

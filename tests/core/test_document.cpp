@@ -549,9 +549,18 @@ private slots:
         QTest::addColumn<int>("piece");
         const QByteArray utf8("\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80x\r\n\r\n\xE2\x80\xA9y\rz\n\xEF\xBB\xBF");
         const QByteArray latin1("caf\xE9\r\nx\ry\n\n\xFF");
-        for (int piece : {2, 3, 5, 7, 1 << 20}) {
+        // Runs of ASCII longer and shorter than the many units copied at
+        // once, broken by every other length of character.
+        const QByteArray ascii40("<P CLASS=\"x\">0123456789abcdefghijklmno</P>");
+        const QByteArray longRuns = ascii40 + "\xC3\xA9" + ascii40.left(17) + "\xE2\x82\xAC" + ascii40.left(15)
+                                    + "\xF0\x9F\x98\x80\r\n" + ascii40 + "\r\n" + ascii40.left(16) + "\r\n\r\n"
+                                    + ascii40.left(33) + "\xDF\xBF\xE0\xA0\x80" + ascii40;
+        const QByteArray longLatin1 = ascii40 + "\xE9" + ascii40.left(17) + "\r\n" + ascii40.left(16) + "\xFF\r\n" + ascii40;
+        for (int piece : {2, 3, 5, 7, 17, 1 << 20}) {
             QTest::addRow("UTF-8, pieces of %d", piece) << utf8 << piece;
             QTest::addRow("Latin-1, pieces of %d", piece) << latin1 << piece;
+            QTest::addRow("long runs, UTF-8, pieces of %d", piece) << longRuns << piece;
+            QTest::addRow("long runs, Latin-1, pieces of %d", piece) << longLatin1 << piece;
         }
         QTest::addRow("empty") << QByteArray() << 2;
     }
@@ -573,6 +582,19 @@ private slots:
         format.bom = false;
         QCOMPARE(writtenBytes(document, decoded.breaks, format, piece),
                  encodeText(sourceTextOf(document), decoded.breaks, format));
+    }
+
+    // Half a surrogate pair, which no file read gives but a paste can, is
+    // written as Qt writes it anywhere else.
+    void writeDocument_loneSurrogatesAsQtWritesThem()
+    {
+        const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
+                             + QChar(0xDBFF) + QString(20, QLatin1Char('c')) + QChar(0xDFFF);
+        QTextDocument document;
+        document.setPlainText(text);
+        TextFormat format;
+        format.utf8 = true;
+        QCOMPARE(writtenBytes(document, LineBreaks(), format, 1 << 20), text.toUtf8());
     }
 
     // A device that takes no more: the save fails, the old file stays.
