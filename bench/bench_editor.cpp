@@ -9,8 +9,12 @@
 //   CPU time per typed key, 50 MB       200 keys, each handled and painted:
 //                                       typed as lines of text, and typed
 //                                       in one place, the caret pushing the
-//                                       view sideways once past its edge
-//   save of 50 MB after an edit         against a plain write with fdatasync
+//                                       view sideways once past its edge;
+//                                       then a Return splitting the widest
+//                                       line
+//   save of 50 MB after an edit         against a plain write with fdatasync,
+//                                       with its page faults and what this
+//                                       machine takes for fresh memory
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
 //
