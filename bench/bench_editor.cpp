@@ -341,10 +341,14 @@ Memory memoryOfChild(const QString &kind, const QString &folder)
     return Memory{words.at(0).toDouble(), words.at(1).toDouble()};
 }
 
-void row(const char *work, double editor, double floor, const char *unit, const char *goal)
+// A figure beside the floor's, with their ratio unless `ratio` is false
+// (where the floor's figure is near nothing).
+void row(const char *work, double editor, double floor, const char *unit, const char *goal, bool ratio = true)
 {
-    if (floor > 0)
+    if (floor > 0 && ratio)
         std::printf("%-44s %10.1f %10.1f %-4s %7.2fx  %s\n", work, editor, floor, unit, editor / floor, goal);
+    else if (!ratio)
+        std::printf("%-44s %10.1f %10.1f %-4s %8s  %s\n", work, editor, floor, unit, "", goal);
     else
         std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", goal);
 }
@@ -378,8 +382,8 @@ int main(int argc, char **argv)
 
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
         floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
-        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave, layoutsPerKey, lineOpen,
-        lineKeyWorst, lineKeyMedian, manyOpen;
+        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave,
+        layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open, type, save ----
         {
@@ -487,7 +491,7 @@ int main(int argc, char **argv)
     row("CPU per typed key, 50 MB, lines of text", median(editorKey), median(floorKey), "ms", "<= 1 ms");
     row("  typed in one place, the view scrolling", median(editorKeyOnePlace), median(floorKeyOnePlace), "ms", "");
     row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
-    row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "");
+    row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
     row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
     row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
