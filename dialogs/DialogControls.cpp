@@ -114,8 +114,7 @@ QString chooseHexColor(QWidget *owner)
     CommonDialog &dialog = link->commonDialog();
     dialog.Flags = CdlFlags::ColorFullOpen;
     dialog.CancelError = true;
-    dialog.owner = owner;
-    dialog.ShowColor();
+    dialog.ShowColor(owner);
     return QLatin1Char('#') + colorToHex(dialog.Color);
 }
 

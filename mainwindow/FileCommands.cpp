@@ -140,7 +140,6 @@ void MDIForm1::fileSaveAs(CDocument *theDoc, const QString &theFileName)
 
 QString MDIForm1::askSaveAsName()
 {
-    CommonD1.owner = this;
     const QString chosen = showDocumentSaveDialog(
         CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn);
     if (!chosen.isEmpty())
@@ -188,7 +187,6 @@ void MDIForm1::mnuFile_Open_Click()
     CommonD1.MaxFileSize = 10240;
     CommonD1.FileName.clear();
     CommonD1.InitDir = lastDirectory;
-    CommonD1.owner = this;
     CommonD1.ShowOpen();
 
     const QStringList paths = takeChosenFiles(CommonD1.FileName);
@@ -252,7 +250,6 @@ void MDIForm1::mnuFile_SaveAll_Click()
         const QList<CDocument *> documents = objDocManager ? objDocManager->MyDocuments().items() : QList<CDocument *>();
         for (CDocument *document : documents) {
             if (document->IsUntitled()) {
-                CommonD1.owner = this;
                 const QString chosen =
                     showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly);
                 lastDirectory = folderOf(chosen);

@@ -170,10 +170,9 @@ bool frmScratchPad::saveContents()
     if (!link)
         throw objectNotSet();
     CommonDialog &CommonD1 = link->commonDialog();
-    CommonD1.owner = this;
     QString chosen;
     try {
-        chosen = showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly);
+        chosen = showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly, this);
     } catch (const RuntimeError &e) {
         if (e.number() == ErrNo::CancelSelected)
             return false;
