@@ -192,21 +192,27 @@ void frmScratchPad::receiveSelection(const QString &selection)
     spRTF1->moveCursor(QTextCursor::End);
 }
 
+bool frmScratchPad::askBeforeClose()
+{
+    if (!contentsChanged || m_closeAnswered)
+        return true;
+    const MsgAnswer answer =
+        msgBox(MsgIcon::Question, MsgButtons::YesNoCancel,
+               QStringLiteral("The scratch pad contents have changed. Would you like to save before closing?"),
+               QStringLiteral("Text Changed"));
+    bool mayClose = answer == MsgAnswer::No;
+    // Only a save that worked lets the text go.
+    if (answer == MsgAnswer::Yes)
+        guard([&] { mayClose = saveContents(); });
+    m_closeAnswered = mayClose;
+    return mayClose;
+}
+
 void frmScratchPad::closeEvent(QCloseEvent *event)
 {
-    if (contentsChanged) {
-        const MsgAnswer answer =
-            msgBox(MsgIcon::Question, MsgButtons::YesNoCancel,
-                   QStringLiteral("The scratch pad contents have changed. Would you like to save before closing?"),
-                   QStringLiteral("Text Changed"));
-        bool mayClose = answer == MsgAnswer::No;
-        // Only a save that worked lets the text go.
-        if (answer == MsgAnswer::Yes)
-            guard([&] { mayClose = saveContents(); });
-        if (!mayClose) {
-            event->ignore();
-            return;
-        }
+    if (!askBeforeClose()) {
+        event->ignore();
+        return;
     }
     TLForm::closeEvent(event);
 }
