@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 frmScratchPad::frmScratchPad(QWidget *parent) : TLForm(parent)
@@ -180,7 +182,7 @@ bool frmScratchPad::saveContents()
     }
     lastDirectory = QFileInfo(chosen).absolutePath();
     // Written as a new document is: UTF-8 with CR LF line ends.
-    if (!saveWholeFile(chosen, encodeText(spRTF1->toPlainText(), TextFormat{})))
+    if (!saveWholeFile(chosen, encodeText(sourceText(spRTF1), TextFormat{})))
         throw RuntimeError(75, QStringLiteral("Path/File access error"));
     contentsChanged = false;
     return true;
@@ -188,8 +190,14 @@ bool frmScratchPad::saveContents()
 
 void frmScratchPad::receiveSelection(const QString &selection)
 {
-    spRTF1->setPlainText(spRTF1->toPlainText() + QStringLiteral("\n\n") + toBoxText(selection));
-    spRTF1->moveCursor(QTextCursor::End);
+    // Added at the end as one edit: the pad's text stays as it was (its
+    // no-break spaces too) and the pad's undo keeps its steps.
+    QTextCursor cursor(spRTF1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("\n\n") + toBoxText(selection));
+    cursor.endEditBlock();
+    spRTF1->setTextCursor(cursor);
 }
 
 bool frmScratchPad::askBeforeClose()

@@ -99,6 +99,34 @@ private slots:
         QVERIFY(pad->contentsChanged);
     }
 
+    // The pad's text stays as it is: a send is added as one edit, which
+    // one undo takes back, and no-break spaces are kept, in the pad and in
+    // the file Save contents writes.
+    void sendKeepsThePadAsItIs()
+    {
+        const QString nbsp(QChar(0x00A0));
+        frmScratchPad *pad = openPad();
+        QTest::keyClicks(pad->spRTF1, "a" + nbsp + "b");
+        QTest::keyClick(pad->spRTF1, Qt::Key_Return);
+        QTest::keyClicks(pad->spRTF1, "x");
+        const QString typed = "a" + nbsp + "b\nx";
+        QCOMPARE(sourceText(pad->spRTF1), typed);
+        t.openSelected("doc.htm", "c\xc2\xa0" "d rest", 0, 3);
+        t.w->runMenuItem("mnuRClick_SendSP");
+        QCOMPARE(loadedPad(), pad);
+        QCOMPARE(sourceText(pad->spRTF1), typed + "\n\nc" + nbsp + "d");
+        QCOMPARE(pad->spRTF1->textCursor().position(), int(sourceText(pad->spRTF1).size()));
+
+        const QString target = t.dir.filePath("pad.txt");
+        t.ui().answerFiles({target});
+        pad->mnusp_save->trigger();
+        QCOMPARE(readBytes(target), QByteArray("a\xc2\xa0" "b\r\nx\r\n\r\nc\xc2\xa0" "d"));
+
+        pad->spRTF1->undo();
+        QCOMPARE(sourceText(pad->spRTF1), typed);
+        QVERIFY(pad->spRTF1->document()->isUndoAvailable());  // the typing is still there to undo
+    }
+
     void saveContentsNeedsText()
     {
         frmScratchPad *pad = openPad();
