@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
+#include <limits>
 #include <sys/stat.h>
 
 class TestFileCommands : public QObject {
@@ -405,40 +406,31 @@ private slots:
                                       "file4=" + amp, "file5=" + path("new.html")}));
     }
 
-    void recentFilesWithManyStrayKeys()
+    // A Recent_Files section swollen by stray keys, half of them repeating
+    // a path: written as a file (through the store every key would be a
+    // write). The keys end with file<count / 2> bringing p0 and one stray
+    // key bringing last.html.
+    QString strayKeysFile(const QString &name, int count)
     {
-        // A section swollen by stray keys (here 50,000, half of them
-        // repeating a path) loads and is rewritten in one pass each.
-        // Written as a file: through the store every key would be a write.
-        const int count = 50000;
         QByteArray ini = "[User]\nLCase=False\n[Recent_Files]\n";
         for (int i = 1; i <= count; ++i)
             ini += "file" + QByteArray::number(i) + "=" + path(QString("p%1.html").arg(i % (count / 2))).toUtf8()
                    + "\n";
         ini += "Stray%20Key=" + path("last.html").toUtf8() + "\n";
-        writeBytes(path("big.conf"), ini);
-        SettingsStore::setFilePath(path("big.conf"));
+        writeBytes(path(name), ini);
+        return path(name);
+    }
 
-        // Processor time of this thread, not wall time: a busy machine must
-        // not fail the test, a quadratic pass (minutes here) still does.
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
-        qint64 start = cpuMs();
+    void recentFilesWithManyStrayKeys()
+    {
+        const int count = 50000;
+        SettingsStore::setFilePath(strayKeysFile("big.conf", count));
         w = new MDIForm1;
         QVERIFY(w->MDIForm_Load());
-        const qint64 loadMs = cpuMs() - start;
-        QVERIFY2(loadMs < 2000, qPrintable(QString("start-up took %1 ms").arg(loadMs)));
         // file25000 brings p0; the keys after it repeat paths already listed.
         QCOMPARE(w->openFiles(), QStringList({path("p24997.html"), path("p24998.html"), path("p24999.html"),
                                               path("p0.html"), path("last.html")}));
-
-        start = cpuMs();
         w->addOpenFile(path("new.html"));
-        const qint64 writeMs = cpuMs() - start;
-        QVERIFY2(writeMs < 2000, qPrintable(QString("storing the list took %1 ms").arg(writeMs)));
         QStringList stored;
         for (const auto &entry : SettingsStore::getAllSettings("Recent_Files"))
             stored << entry.first + "=" + entry.second;
@@ -446,6 +438,47 @@ private slots:
                                       "file3=" + path("p0.html"), "file4=" + path("last.html"),
                                       "file5=" + path("new.html")}));
         QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("False"));
+    }
+
+    // Loading such a section and storing the list again each take one pass
+    // over the keys: four times the keys cost about four times the work,
+    // never the sixteen times of a pass per key. The two sizes are compared
+    // in one run (the best of five rounds each, by this thread's processor
+    // time), so that a slow or busy machine slows both alike; the figures
+    // themselves are bench_settings'.
+    void recentFilesGrowLinearlyWithStrayKeys()
+    {
+        start();
+        const auto cpuNs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        };
+        bool listed = true;
+        const auto cost = [&](int count) -> qint64 {
+            const QString file = strayKeysFile(QString("stray%1.conf").arg(count), count);
+            const QByteArray swollen = readBytes(file);
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int round = 0; round < 5; ++round) {
+                writeBytes(file, swollen);  // the store wrote the short list
+                SettingsStore::setFilePath(file);
+                const qint64 before = cpuNs();
+                w->getRegistered_OpenFiles();
+                const QStringList loaded = w->openFiles();
+                w->addOpenFile(path("new.html"));
+                best = qMin(best, cpuNs() - before);
+                const auto p = [&](int i) { return path(QString("p%1.html").arg(i)); };
+                listed = listed
+                    && loaded == QStringList({p(count / 2 - 3), p(count / 2 - 2), p(count / 2 - 1), p(0), path("last.html")});
+            }
+            return best;
+        };
+        const qint64 small = cost(10000);
+        const qint64 large = cost(40000);
+        QVERIFY(listed);
+        QVERIFY2(large < 10 * small, qPrintable(QString("10,000 keys: %1 ms, 40,000 keys: %2 ms")
+                                                    .arg(small / 1e6, 0, 'f', 1)
+                                                    .arg(large / 1e6, 0, 'f', 1)));
     }
 
     void createTemplate()
