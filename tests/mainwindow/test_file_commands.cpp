@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "CommonPaths.h"
 #include "EditorTestEnvironment.h"
+#include "FileRunProgress.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
@@ -20,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -533,6 +536,141 @@ private slots:
         QTRY_COMPARE(w->documentWindowCount(), 1);
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"y.html"}));
         QVERIFY(w->action("mnuWindow")->isVisible());
+    }
+
+    // File > Open of many files, Save All and Close All keep the window
+    // painting: window events run between the files (a pending one is
+    // handled before the run ends), a window shows how far the run is
+    // ("name (k of n)") while it goes and is gone after it. Only the open
+    // has a Cancel button.
+    void longFileRunsLetEventsRunAndShowProgress_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cancellable");
+        QTest::newRow("open") << "mnuFile_Open" << "Opening files" << true;
+        QTest::newRow("save all") << "mnuFile_SaveAll" << "Saving files" << false;
+        QTest::newRow("close all") << "mnuFile_CloseAll" << "Closing files" << false;
+    }
+    void longFileRunsLetEventsRunAndShowProgress()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(bool, cancellable);
+        const QScopedValueRollback<int> at(FileRunProgress::showAfterMs, 0);
+        start();
+        const QStringList names = {"a.html", "b.html", "c.html", "d.html"};
+        QStringList paths;
+        for (const QString &name : names) {
+            writeBytes(path(name), "old");
+            paths << path(name);
+        }
+        const bool opening = command == "mnuFile_Open";
+        if (opening) {
+            ui().answerFiles(paths);
+        } else {
+            for (const QString &p : paths)
+                QVERIFY(w->fileOpen(p, false));
+            w->enableMenuItems();
+            if (command == "mnuFile_SaveAll")
+                for (CDocument *document : objDocManager->MyDocuments().items())
+                    document->SourceRTB()->setPlainText("new");
+        }
+
+        // What is seen after each file: whether the pending event ran, and
+        // the progress window.
+        struct Seen {
+            bool eventRan;
+            bool shown;
+            QString title;
+            QString text;
+            bool cancel;
+        };
+        QList<Seen> seen;
+        bool eventRan = false;
+        QObject receiver;
+        QObject::connect(&receiver, &QObject::objectNameChanged, [&] { eventRan = true; });
+        const auto look = [&] {
+            auto *progress = w->findChild<QDialog *>("fileRunProgress");
+            seen << Seen{eventRan, progress && progress->isVisible(), progress ? progress->windowTitle() : QString(),
+                         progress ? progress->findChild<QLabel *>("lblFile")->text() : QString(),
+                         progress && progress->findChild<QPushButton *>("cmdCancel")};
+        };
+        QMetaObject::invokeMethod(&receiver, [&receiver] { receiver.setObjectName("ran"); }, Qt::QueuedConnection);
+        QList<QMetaObject::Connection> hooks;
+        if (opening) {
+            hooks << connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+                if (sub)
+                    look();
+            });
+        } else {
+            for (CDocument *document : objDocManager->MyDocuments().items()) {
+                hooks << connect(document, &CDocument::savedStateChanged, this, [&](CDocument *, bool saved) {
+                    if (saved)
+                        look();
+                });
+                hooks << connect(document, &CDocument::closing, this, [&] { look(); });
+            }
+        }
+        w->action(command)->trigger();
+        for (const auto &hook : hooks)
+            disconnect(hook);
+
+        QCOMPARE(seen.size(), 4);
+        QVERIFY(seen.last().eventRan);
+        for (const Seen &one : seen) {
+            QVERIFY(one.shown);
+            QCOMPARE(one.title, title);
+            QVERIFY2(QRegularExpression("^[a-d]\\.html \\([1-4] of 4\\)$").match(one.text).hasMatch(), qPrintable(one.text));
+            QCOMPARE(one.cancel, cancellable);
+        }
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(ui().messages.isEmpty());
+        QCOMPARE(w->documentWindowCount(), command == "mnuFile_CloseAll" ? 0 : 4);
+        if (command == "mnuFile_SaveAll")
+            for (const QString &p : paths)
+                QCOMPARE(readBytes(p), QByteArray("new"));
+    }
+
+    // File > Open of many files stops between two files when its Cancel
+    // is clicked: the files opened so far stay open and in the recent
+    // files, the others are not opened, and nothing is reported.
+    void openOfManyFilesCancelledBetweenFiles()
+    {
+        const QScopedValueRollback<int> at(FileRunProgress::showAfterMs, 0);
+        start();
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i) {
+            writeBytes(path(QString("f%1.html").arg(i)), "x");
+            paths << path(QString("f%1.html").arg(i));
+        }
+        ui().answerFiles(paths);
+        int opened = 0;
+        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+            if (!sub || ++opened != 2)
+                return;
+            auto *progress = w->findChild<QDialog *>("fileRunProgress");
+            QVERIFY(progress && progress->isVisible());
+            progress->findChild<QPushButton *>("cmdCancel")->click();
+        });
+        w->action("mnuFile_Open")->trigger();
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"f1.html", "f2.html"}));
+        QCOMPARE(w->openFiles(), paths.mid(0, 2));
+        QVERIFY(ui().messages.isEmpty());
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(w->action("mnuFile_Save")->isEnabled());
+
+        // Escape in the progress window cancels as well.
+        ui().answerFiles(paths.mid(2));
+        opened = 0;
+        disconnect(w->MDIClient, nullptr, this, nullptr);
+        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+            if (sub && ++opened == 1)
+                QTest::keyClick(w->findChild<QDialog *>("fileRunProgress"), Qt::Key_Escape);
+        });
+        w->action("mnuFile_Open")->trigger();
+        disconnect(w->MDIClient, nullptr, this, nullptr);
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"f1.html", "f2.html", "f3.html"}));
     }
 
     // A folder or a FIFO "exists" but is no file: one box, the open error,
