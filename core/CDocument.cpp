@@ -484,18 +484,26 @@ void CDocument::CloseDoc()
         mvarSourceForm->deleteLater();
 }
 
+bool CDocument::askBeforeClose()
+{
+    if (m_unloaded || !m_loaded || m_closeAnswered)
+        return true;
+    bool allowed = false;
+    guard([&] {
+        bool cancel = false;
+        mvarSourceForm_QueryUnload(cancel);
+        allowed = !cancel;
+    });
+    m_closeAnswered = allowed;
+    return allowed;
+}
+
 bool CDocument::closeWindow()
 {
     if (m_unloaded)
         return true;
     if (m_loaded) {
-        bool allowed = false;
-        guard([&] {
-            bool cancel = false;
-            mvarSourceForm_QueryUnload(cancel);
-            allowed = !cancel;
-        });
-        if (!allowed)
+        if (!askBeforeClose())
             return false;
         guard([this] { mvarSourceForm_Unload(); });
     }

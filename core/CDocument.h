@@ -87,6 +87,12 @@ public:
     bool SaveDocAs(const QString &fileName);
     // Closes the window (the save question may cancel that).
     void CloseDoc();
+    // The save question of the window's close, asked ahead of it (the
+    // editor's exit asks all its questions before it closes anything):
+    // true when the window may close, which then asks nothing more.
+    bool askBeforeClose();
+    // The close was called off after the question: the next one asks again.
+    void forgetCloseAnswer() { m_closeAnswered = false; }
 
     bool IsSaved() const { return m_isSaved; }
     QString LongFileName() const { return m_longFileName; }
@@ -219,5 +225,6 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_closedReported = false;
+    bool m_closeAnswered = false;
     bool m_registered = false;
 };

@@ -21,7 +21,7 @@ int documentFilterIndex()
     return int(SettingsStore::getLongSetting(QStringLiteral("User"), QStringLiteral("DFilter"), 0, 0, 7)) + 1;
 }
 
-QString showDocumentSaveDialog(CommonDialog &dialog, long flags)
+QString showDocumentSaveDialog(CommonDialog &dialog, long flags, QWidget *owner)
 {
     dialog.InitDir = lastDirectory;
     dialog.DialogTitle = QStringLiteral("Save HTML file as");
@@ -29,6 +29,6 @@ QString showDocumentSaveDialog(CommonDialog &dialog, long flags)
     dialog.Filter = documentFileFilter();
     dialog.FilterIndex = documentFilterIndex();
     dialog.Flags = flags;
-    dialog.ShowSave();
+    dialog.ShowSave(owner);
     return dialog.FileName;
 }

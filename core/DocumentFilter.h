@@ -5,6 +5,7 @@
 #include <QString>
 
 class CommonDialog;
+class QWidget;
 
 // "All Files (*.*)|*.*|...": eight description and pattern pairs.
 QString documentFileFilter();
@@ -15,5 +16,6 @@ int documentFilterIndex();
 
 // Shows the "Save HTML file as" dialog for a document on the common dialog:
 // first folder lastDirectory, the document filter at the entry of DFilter,
-// the flags given, the cancel error on. Returns the chosen path.
-QString showDocumentSaveDialog(CommonDialog &dialog, long flags);
+// the flags given, the cancel error on, owned by the window given (else
+// by the dialog's home window). Returns the chosen path.
+QString showDocumentSaveDialog(CommonDialog &dialog, long flags, QWidget *owner = nullptr);

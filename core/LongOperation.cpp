@@ -12,11 +12,11 @@ HourglassPointer::~HourglassPointer()
     QApplication::restoreOverrideCursor();
 }
 
-void PendingEvents::letRun()
+void PendingEvents::letRun(QEventLoop::ProcessEventsFlags flags)
 {
-    if (m_ran && m_since.elapsed() < IntervalMs)
+    if (!due())
         return;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
     m_since.start();
     m_ran = true;
 }

@@ -5,6 +5,7 @@
 // events costing more than the work.
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 // The hourglass pointer for the object's lifetime, however the caller
 // leaves.
@@ -19,8 +20,11 @@ public:
 class PendingEvents {
 public:
     static constexpr int IntervalMs = 40;
-    // Cheap enough to call at every step.
-    void letRun();
+    // Cheap enough to call at every step. Without user input events, the
+    // window paints but takes no clicks or keys meanwhile.
+    void letRun(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // Whether letRun would let events run now.
+    bool due() const { return !m_ran || m_since.elapsed() >= IntervalMs; }
 
 private:
     QElapsedTimer m_since;

@@ -72,7 +72,10 @@ void syncChecked(QSettings &s)
         oldBytes = old.readAll();
     old.close();
     s.sync();
-    if (s.status() != QSettings::NoError || fileHoldsSettings(s))
+    // A file damaged before (a cut-off tail) reads as far as it goes and
+    // leaves the settings object with a format error for good: that error
+    // says nothing of this write, which the file itself tells.
+    if (s.status() == QSettings::AccessError || fileHoldsSettings(s))
         return;
     g_writeCut = true;
     if (hadFile)
@@ -167,7 +170,7 @@ bool changeWritten(const QString &section, const std::function<void()> &change)
     g_writeCut = false;
     change();
     const bool cut = g_writeCut;
-    if (s.status() == QSettings::NoError && !cut)
+    if (s.status() != QSettings::AccessError && !cut)
         return true;
     s.remove(encodeKey(section));
     {

@@ -28,6 +28,12 @@ public:
     // Unloads the loaded form with this name, if any.
     static void unloadFormByName(const QString &name);
 
+    // What closing the window would ask (to save its text), asked ahead of
+    // the close: true when it may close, which then asks nothing more
+    // until forgetCloseAnswer.
+    virtual bool askBeforeClose() { return true; }
+    virtual void forgetCloseAnswer() {}
+
     // Beeps, sets abortFormLoad and shows "An error occurred while loading
     // the form" under "Load error": what a load step does when it cannot
     // complete.

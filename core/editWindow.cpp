@@ -1,6 +1,6 @@
 #include "editWindow.h"
+#include "FixedWidthFont.h"
 
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,8 +15,9 @@ editWindow::editWindow(QWidget *parent)
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Source editors on Linux show the desktop's fixed-width font.
-    Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Source editors on Linux show the desktop's fixed-width font, in a
+    // face whose every character is as wide as the next.
+    Text1->setFont(fixedWidthFont());
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 QPushButton *dialogButton(QWidget *parent, const char *name, const char *caption)
@@ -102,8 +103,26 @@ void UpDown::setRange(int minimum, int maximum)
 
 void UpDown::stepBy(int steps)
 {
-    const qint64 value = qint64(boxValue(m_buddy)) + steps;
-    m_buddy->setText(QString::number(qBound(qint64(m_minimum), value, qint64(m_maximum))));
+    // The number the box begins with, whole part and fraction ("12.5");
+    // the whole part moves and the fraction stays as typed. A box that
+    // holds no number counts as 0.
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]*)(?:\\.([0-9]*))?"));
+    const QRegularExpressionMatch match = leadingNumber.match(m_buddy->text());
+    qint64 whole = 0;
+    for (const QChar c : match.captured(1))
+        whole = qMin<qint64>(whole * 10 + (c.unicode() - '0'), INT_MAX);
+    const QString fraction = match.captured(2);
+    const bool partOfOne = std::any_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c != QLatin1Char('0'); });
+    const qint64 value = whole + steps;
+    if (value < m_minimum) {
+        m_buddy->setText(QString::number(m_minimum));
+        return;
+    }
+    if (value > m_maximum || (value == m_maximum && partOfOne)) {
+        m_buddy->setText(QString::number(m_maximum));
+        return;
+    }
+    m_buddy->setText(QString::number(value) + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction));
 }
 
 QString chooseHexColor(QWidget *owner)
@@ -114,8 +133,7 @@ QString chooseHexColor(QWidget *owner)
     CommonDialog &dialog = link->commonDialog();
     dialog.Flags = CdlFlags::ColorFullOpen;
     dialog.CancelError = true;
-    dialog.owner = owner;
-    dialog.ShowColor();
+    dialog.ShowColor(owner);
     return QLatin1Char('#') + colorToHex(dialog.Color);
 }
 

@@ -33,8 +33,10 @@ void acceptDigitsOnly(QLineEdit *box);
 int boxValue(const QLineEdit *box);
 
 // The up and down arrows beside a number box (its buddy). An arrow writes
-// the box's value plus or minus one, kept within the range, into the box,
-// whose own change handling then runs.
+// the number the box holds plus or minus one, kept within the range, into
+// the box, whose own change handling then runs. A fraction moves by one
+// and keeps its digits ("1.5" up gives "2.5"); a box that holds no number
+// counts as 0.
 class UpDown : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "DocumentFormat.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,8 @@ const QString KeywordsMarker = QStringLiteral("<META HTTP-EQUIV=\"Keywords\" CON
 const QString RedirectMarker = QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"");
 const QString MetaEnd = QStringLiteral("\">");
 const QString NeverCacheTag = QStringLiteral("<META HTTP-EQUIV=\"Pragma\" CONTENT=\"no-cache\">");
+// The never-cache tag up to its closing quote: XHTML pages end it in "/>".
+const QString NeverCacheStart = NeverCacheTag.chopped(1);
 const QString BodyStart = QStringLiteral("<BODY");
 const QString BaseFontStart = QStringLiteral("<BASEFONT");
 const QString BaseFontFace = QStringLiteral("<BASEFONT FACE=\"");
@@ -22,6 +25,25 @@ const QChar LineBreak = QLatin1Char('\n');
 int find(const QString &text, const QString &marker, int from = 0)
 {
     return int(text.indexOf(marker, from, Qt::CaseInsensitive));
+}
+
+// ---- Attribute values ----
+
+// A value as an attribute in double quotes holds it: a typed double quote
+// is written as &quot;. Anything else stays as typed, "&" too (the user may
+// type an entity).
+QString attributeValue(const QString &typed)
+{
+    QString value = typed;
+    return value.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+}
+
+// What a box shows of a value read from an attribute: &quot; as a double
+// quote, every other character as written.
+QString typedValue(const QString &value)
+{
+    QString typed = value;
+    return typed.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
 }
 
 // ---- Attributes of a tag ----
@@ -133,6 +155,77 @@ const TagAttribute *attributeNamed(const TagScan &scan, const QString &name)
     return nullptr;
 }
 
+// ---- METAs in the dialog's own form ----
+
+// Where the quoted value that a marker opens ends, and whether the tag
+// ends right after it, at its own ">" or "/>".
+struct MetaTag {
+    enum State { Absent, Read, NotClosed };
+    State state = Absent;
+    int start = -1;     // the marker
+    int quote = -1;     // the quote that closes the value
+    int end = -1;       // just after the tag's ">"
+    QString value;      // as written in the page
+};
+
+// The tag's own end when nothing but blanks and an optional "/" follow the
+// position; -1 otherwise.
+int closingAt(const QString &text, int from)
+{
+    int i = from;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == QLatin1Char('/'))
+        ++i;
+    return i < text.size() && text[i] == QLatin1Char('>') ? i + 1 : -1;
+}
+
+// The first META of the marker that is in the dialog's form: the marker,
+// the value to its closing quote, and the tag's end. A META whose value
+// never closes (or holds a "<" after its first character) is not closed;
+// one with more after its value (another attribute) is not the dialog's
+// and is passed over, as a META the marker does not match is.
+MetaTag findMeta(const QString &text, const QString &marker)
+{
+    MetaTag meta;
+    int from = 0;
+    for (;;) {
+        const int at = find(text, marker, from);
+        if (at < 0)
+            return meta;
+        const int valueStart = at + int(marker.size());
+        const int quote = int(text.indexOf(QLatin1Char('"'), valueStart));
+        const QString value = quote < 0 ? QString() : text.mid(valueStart, quote - valueStart);
+        if (quote < 0 || value.indexOf(QLatin1Char('<'), 1) >= 0) {
+            meta.state = MetaTag::NotClosed;
+            return meta;
+        }
+        const int end = closingAt(text, quote + 1);
+        if (end >= 0) {
+            meta = {MetaTag::Read, at, quote, end, value};
+            return meta;
+        }
+        const TagScan rest = scanTag(text, quote + 1);
+        if (rest.end < 0) {
+            meta.state = MetaTag::NotClosed;
+            return meta;
+        }
+        from = rest.end + 1;
+    }
+}
+
+// The never-cache META, with or without "/" before its ">": its start and
+// just after its end; start -1 when the page has none.
+std::pair<int, int> findNeverCache(const QString &text)
+{
+    for (int at = find(text, NeverCacheStart); at >= 0; at = find(text, NeverCacheStart, at + 1)) {
+        const int end = closingAt(text, at + int(NeverCacheStart.size()));
+        if (end >= 0)
+            return {at, end};
+    }
+    return {-1, -1};
+}
+
 // ---- Reading ----
 
 class Reader {
@@ -142,11 +235,11 @@ public:
     FormatReading read()
     {
         DocumentFormat &v = m_reading.values;
-        v.author = extract(AuthorMarker, MetaEnd);
-        v.generator = extract(GeneratorMarker, MetaEnd);
-        v.description = extract(DescriptionMarker, MetaEnd);
-        v.keywords = extract(KeywordsMarker, MetaEnd);
-        v.neverCache = find(m_text, NeverCacheTag) >= 0;
+        v.author = readMeta(AuthorMarker);
+        v.generator = readMeta(GeneratorMarker);
+        v.description = readMeta(DescriptionMarker);
+        v.keywords = readMeta(KeywordsMarker);
+        v.neverCache = findNeverCache(m_text).first >= 0;
         readRedirect();
         readBody();
         if (find(m_text, TitleStart) < 0)
@@ -177,11 +270,20 @@ private:
     }
     QString extract(const QString &start, const QString &end) { return extract(start, end, m_text); }
 
+    // The value of the marker's META as its box shows it; "" without one.
+    QString readMeta(const QString &marker)
+    {
+        const MetaTag meta = findMeta(m_text, marker);
+        if (meta.state == MetaTag::NotClosed)
+            notClosed(marker);
+        return meta.state == MetaTag::Read ? typedValue(meta.value) : QString();
+    }
+
     void notClosed(const QString &marker) { m_reading.problems << FormatProblem{FormatProblem::NotClosed, marker}; }
 
     void readRedirect()
     {
-        const QString content = extract(RedirectMarker, MetaEnd);
+        const QString content = readMeta(RedirectMarker);
         if (content.isEmpty())
             return;
         DocumentFormat &v = m_reading.values;
@@ -221,7 +323,7 @@ private:
                 if (attribute.value.indexOf(QLatin1Char('<'), 1) >= 0)
                     notClosed(QLatin1String(known.marker));
                 else if (!attribute.value.isEmpty())
-                    bodyValue(m_reading.values, known) = attribute.value;
+                    bodyValue(m_reading.values, known) = typedValue(attribute.value);
                 break;
             }
         }
@@ -238,7 +340,7 @@ private:
             notClosed(BaseFontFace);
             return;
         }
-        m_reading.values.baseFont = face->value;
+        m_reading.values.baseFont = typedValue(face->value);
     }
 
     const QString &m_text;
@@ -275,12 +377,15 @@ private:
     // At the top of the document, on a line of its own.
     void putFirst(const QString &tag) { replace(0, 0, tag + LineBreak); }
 
-    // In place over the span that was read, up to its closing '">'; an
-    // emptied one goes with the line break after it, when it has one.
+    // In place over the span that was read, the tag keeping its own ending
+    // (">" or "/>"); an emptied one goes with the line break after it,
+    // when it has one.
     void replaceMeta(const QString &tag, const QString &marker)
     {
-        const int meta = find(m_text, marker);
-        if (meta < 0) {
+        const MetaTag meta = findMeta(m_text, marker);
+        if (meta.state == MetaTag::NotClosed)
+            return;  // not a tag the dialog read: left as it is
+        if (meta.state == MetaTag::Absent) {
             const int head = find(m_text, HeadTag);
             if (head >= 0) {
                 m_caret = head + int(HeadTag.size());
@@ -293,13 +398,17 @@ private:
             }
             return;
         }
-        const int close = find(m_text, MetaEnd, meta + int(marker.size()));
-        if (close < 0)
-            return;  // not a tag the dialog read: left as it is
-        int end = close + int(MetaEnd.size());
-        if (tag.isEmpty() && end < m_text.size() && m_text[end] == LineBreak)
-            ++end;
-        replace(meta, end - meta, tag);
+        if (tag.isEmpty()) {
+            int end = meta.end;
+            if (end < m_text.size() && m_text[end] == LineBreak)
+                ++end;
+            replace(meta.start, end - meta.start, tag);
+            return;
+        }
+        // The new tag (it ends in '">') up to its value's closing quote,
+        // then the old tag's own ending.
+        const QString ending = m_text.mid(meta.quote + 1, meta.end - meta.quote - 1);
+        replace(meta.start, meta.end - meta.start, tag.chopped(1) + ending);
     }
 
     void replaceBody(const DocumentFormat &v)
@@ -330,7 +439,7 @@ private:
     {
         if (face == FormatText::NotApplicable)
             return;
-        const QString faceAttribute = QStringLiteral("FACE=\"") + face + QLatin1Char('"');
+        const QString faceAttribute = QStringLiteral("FACE=\"") + attributeValue(face) + QLatin1Char('"');
         const int at = find(m_text, BaseFontStart);
         if (at < 0) {
             const int body = find(m_text, BodyStart);
@@ -353,9 +462,9 @@ private:
 
     void setNeverCache(bool wanted)
     {
-        const int at = find(m_text, NeverCacheTag);
+        const auto [at, end] = findNeverCache(m_text);
         if (!wanted && at >= 0) {
-            replace(at, int(NeverCacheTag.size()), QString());
+            replace(at, end - at, QString());
         } else if (wanted && at < 0) {
             const int head = find(m_text, HeadTag);
             if (head >= 0)
@@ -371,7 +480,7 @@ private:
 
 QString metaTag(const QString &marker, const QString &content)
 {
-    return content.isEmpty() ? QString() : marker + content + MetaEnd;
+    return content.isEmpty() ? QString() : marker + attributeValue(content) + MetaEnd;
 }
 
 bool shown(const QString &value, const QString &placeholder)
@@ -437,7 +546,7 @@ QString buildMetaR(const DocumentFormat &values)
 {
     if (values.target.isEmpty())
         return {};
-    return RedirectMarker + values.delay + QStringLiteral("; URL=") + values.target + MetaEnd;
+    return metaTag(RedirectMarker, values.delay + QStringLiteral("; URL=") + values.target);
 }
 
 QString buildTitle(const DocumentFormat &values)
@@ -450,7 +559,7 @@ QString buildBody(const DocumentFormat &values, const QString &oldAttributes)
     QString tag = BodyStart;
     QStringList written;
     auto add = [&](const char *name, const QString &value) {
-        tag += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+        tag += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + attributeValue(value) + QLatin1Char('"');
         written << QLatin1String(name);
     };
     if (shown(values.bgGraphic, FormatText::None))

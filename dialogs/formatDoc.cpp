@@ -276,8 +276,7 @@ void formatDoc::txtBgGraphic_DblClick()
     dialog.FilterIndex = 1;
     dialog.Flags = CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
     dialog.FileName.clear();
-    dialog.owner = this;
-    dialog.ShowOpen();
+    dialog.ShowOpen(this);
     const CDocument *document = activeDocument();
     txtBgGraphic->setText(linkFileTarget(dialog.FileName, document ? document->LongFileName() : QString(),
                                          !document || document->IsUntitled(), useRelativePaths(),

@@ -267,8 +267,7 @@ void frmImage::cmbBrowse_Click()
     cd.FilterIndex = 1;
     cd.InitDir = lastDirectory;
     cd.FileName.clear();
-    cd.owner = this;
-    cd.ShowOpen();  // a cancel ends here, silently
+    cd.ShowOpen(this);  // a cancel ends here, silently
     const QString chosen = cd.FileName;
     lastDirectory = chosenFileFolder(chosen);
 

@@ -72,8 +72,7 @@ void nameAnchorFile::selectFile()
     dialog.DialogTitle = QStringLiteral("Select file to scan for name anchors");
     dialog.FileName.clear();
     dialog.InitDir = lastDirectory;
-    dialog.owner = this;
-    dialog.ShowOpen();
+    dialog.ShowOpen(this);
     const QString path = dialog.FileName;
     lastDirectory = chosenFileFolder(path);
 

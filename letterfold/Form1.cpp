@@ -190,8 +190,7 @@ void Form1::browseForFiles()
         CommonD1.DialogTitle = QStringLiteral("Select files (multiple selections allowed)");
         CommonD1.MaxFileSize = 20480;
         CommonD1.FileName.clear();
-        CommonD1.owner = this;
-        CommonD1.ShowOpen();
+        CommonD1.ShowOpen(this);
         List1->addItems(splitMultiSelection(CommonD1.FileName));
         checkButtons();
     });

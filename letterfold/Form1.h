@@ -27,7 +27,7 @@ public:
     QPushButton *Command1[5];   // by index: Add, Remove, Clear, Exit, Rename
     QPushButton *cmdAbout;
     QStatusBar *StatusBar1;
-    CommonDialog CommonD1;
+    CommonDialog CommonD1{this};
 
     // The status bar's one line.
     QString statusText() const;

@@ -10,6 +10,7 @@
 #include "DocumentFilter.h"
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
+#include "FileRunProgress.h"
 #include "editWindow.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
@@ -140,7 +141,6 @@ void MDIForm1::fileSaveAs(CDocument *theDoc, const QString &theFileName)
 
 QString MDIForm1::askSaveAsName()
 {
-    CommonD1.owner = this;
     const QString chosen = showDocumentSaveDialog(
         CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn);
     if (!chosen.isEmpty())
@@ -188,7 +188,6 @@ void MDIForm1::mnuFile_Open_Click()
     CommonD1.MaxFileSize = 10240;
     CommonD1.FileName.clear();
     CommonD1.InitDir = lastDirectory;
-    CommonD1.owner = this;
     CommonD1.ShowOpen();
 
     const QStringList paths = takeChosenFiles(CommonD1.FileName);
@@ -196,7 +195,10 @@ void MDIForm1::mnuFile_Open_Click()
     // The recent files change with every file opened; the settings file
     // is written once, when all are open.
     SettingsStore::WriteBatch oneWrite;
+    FileRunProgress progress(this, QStringLiteral("Opening files"), int(paths.size()), true);
     for (const QString &path : paths) {
+        if (!progress.next(QFileInfo(path).fileName()))
+            break;  // the files opened so far stay open
         if (fileOpen(path, false))
             updateOpenFileCollection();
         else
@@ -218,8 +220,18 @@ void MDIForm1::mnuFile_Close_Click()
 void MDIForm1::mnuFile_CloseAll_Click()
 {
     const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
-    for (int i = int(windows.size()) - 1; i >= 0; --i)
-        windows.at(i)->close();  // a cancelled save question keeps that one open
+    QList<QPointer<QMdiSubWindow>> left;
+    for (QMdiSubWindow *sub : windows)
+        left << sub;
+    FileRunProgress progress(this, QStringLiteral("Closing files"), int(windows.size()), false);
+    for (int i = int(left.size()) - 1; i >= 0; --i) {
+        // A window may go while events run (its document closed elsewhere).
+        if (!left.at(i))
+            continue;
+        progress.next(QFileInfo(left.at(i)->windowTitle()).fileName());
+        if (left.at(i))
+            left.at(i)->close();  // a cancelled save question keeps that one open
+    }
 }
 
 void MDIForm1::mnuFile_Save_Click()
@@ -249,10 +261,15 @@ void MDIForm1::mnuFile_SaveAll_Click()
                QStringLiteral("file save error"));
     };
     try {
-        const QList<CDocument *> documents = objDocManager ? objDocManager->MyDocuments().items() : QList<CDocument *>();
-        for (CDocument *document : documents) {
+        const QList<CDocument *> all = objDocManager ? objDocManager->MyDocuments().items() : QList<CDocument *>();
+        const QList<QPointer<CDocument>> documents(all.cbegin(), all.cend());
+        FileRunProgress progress(this, QStringLiteral("Saving files"), int(documents.size()), false);
+        for (const QPointer<CDocument> &document : documents) {
+            if (document)
+                progress.next(document->ShortFileName());
+            if (!document)
+                continue;  // closed while events ran
             if (document->IsUntitled()) {
-                CommonD1.owner = this;
                 const QString chosen =
                     showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly);
                 lastDirectory = folderOf(chosen);

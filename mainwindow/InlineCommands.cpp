@@ -46,8 +46,7 @@ long chooseColor(CommonDialog &dialog, QWidget *owner)
 {
     dialog.CancelError = true;
     dialog.Flags = CdlFlags::ColorFullOpen;
-    dialog.owner = owner;
-    dialog.ShowColor();
+    dialog.ShowColor(owner);
     return dialog.Color;
 }
 
@@ -227,8 +226,7 @@ void MDIForm1::linkFileSys()
     CommonD1.Filter = documentFileFilter();
     CommonD1.FilterIndex = documentFilterIndex();
     CommonD1.FileName.clear();
-    CommonD1.owner = this;
-    CommonD1.ShowOpen();
+    CommonD1.ShowOpen(this);
     const QString chosen = CommonD1.FileName;
     lastDirectory = chosenFileFolder(chosen);
 

@@ -16,6 +16,7 @@
 #include "StatusPanelTexts.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "editWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -535,19 +536,49 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
-    // Every document window first, each asking to save its changes; one
-    // Cancel stops the whole shut-down.
+    // Every question comes before anything closes: each changed document's
+    // save question in the order the documents were opened, then the
+    // scratch pad's. A Cancel anywhere stops the shut-down with every
+    // window as it was; a document answered No stays open with its text.
     const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    QHash<QMdiSubWindow *, CDocument *> documentOf;
+    if (objDocManager)
+        for (CDocument *document : objDocManager->MyDocuments().items())
+            if (document->SourceForm() && document->SourceForm()->subWindow())
+                documentOf.insert(document->SourceForm()->subWindow(), document);
+    QList<QPointer<CDocument>> answered;
+    const QPointer<TLForm> pad = TLForm::loadedForm(QStringLiteral("frmScratchPad"));
+    const auto stop = [&] {
+        for (const QPointer<CDocument> &document : std::as_const(answered))
+            if (document)
+                document->forgetCloseAnswer();
+        if (pad)
+            pad->forgetCloseAnswer();
+        event->ignore();
+    };
     for (QMdiSubWindow *sub : windows) {
-        if (!sub->close()) {
-            event->ignore();
+        CDocument *document = documentOf.value(sub);
+        if (!document)
+            continue;
+        answered << document;
+        if (!document->askBeforeClose()) {
+            stop();
             return;
         }
     }
-    // Then the scratch pad, which asks to save its own text; its Cancel
-    // stops the shut-down as a document's does.
-    if (TLForm *pad = TLForm::loadedForm(QStringLiteral("frmScratchPad")); pad && !pad->close()) {
-        event->ignore();
+    if (pad && !pad->askBeforeClose()) {
+        stop();
+        return;
+    }
+    // Answered: the windows close without asking again.
+    for (QMdiSubWindow *sub : windows) {
+        if (!sub->close()) {
+            stop();
+            return;
+        }
+    }
+    if (pad && !pad->close()) {
+        stop();
         return;
     }
     guard([this] { MDIForm_Unload(); });

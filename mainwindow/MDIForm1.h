@@ -152,7 +152,7 @@ public:
     QToolBar *Toolbar4 = nullptr;
     QLabel *StatusPanels[StatusPanel::Count] = {};  // panel n at n - 1
     QMdiArea *MDIClient = nullptr;
-    CommonDialog CommonD1;
+    CommonDialog CommonD1{this};
     QMenu *mnuNoChild = nullptr;
     QMenu *mnuRClick = nullptr;
     QMenu *mnuQuickOpen = nullptr;

@@ -146,8 +146,7 @@ void Form1::multiopen()
         CommonD1.DialogTitle = QStringLiteral("Select HTML files");
         CommonD1.MaxFileSize = 10240;
         CommonD1.FileName.clear();
-        CommonD1.owner = this;
-        CommonD1.ShowOpen();
+        CommonD1.ShowOpen(this);
         const QString answer = CommonD1.FileName;
         if (!answer.contains(QChar(0))) {
             beep();

@@ -16,7 +16,7 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
     QToolBar *Toolbar1;
-    CommonDialog CommonD1;
+    CommonDialog CommonD1{this};
 
 public slots:
     void Toolbar1_ButtonClick(QAction *Button);

@@ -78,7 +78,7 @@ void cancelled(bool cancelError)
 
 } // namespace
 
-static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
+static void showFileDialog(CommonDialog &cd, FileDialogKind kind, QWidget *owner)
 {
     FileDialogRequest request;
     request.kind = kind;
@@ -90,7 +90,7 @@ static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
         request.fileName = cd.FileName;
     request.nameFilters = qtNameFilters(cd.Filter);
     request.filterIndex = qMax(0, cd.FilterIndex - 1);
-    request.owner = cd.owner;
+    request.owner = owner;
     if (kind == FileDialogKind::Open) {
         request.multiSelect = (cd.Flags & CdlFlags::AllowMultiselect) != 0;
         request.fileMustExist = (cd.Flags & CdlFlags::FileMustExist) != 0;
@@ -122,19 +122,19 @@ static void showFileDialog(CommonDialog &cd, FileDialogKind kind)
     cd.FileTitle = answer.files.size() == 1 ? QFileInfo(text).fileName() : QString();
 }
 
-void CommonDialog::ShowOpen()
+void CommonDialog::ShowOpen(QWidget *owner)
 {
-    showFileDialog(*this, FileDialogKind::Open);
+    showFileDialog(*this, FileDialogKind::Open, ownerFor(owner));
 }
 
-void CommonDialog::ShowSave()
+void CommonDialog::ShowSave(QWidget *owner)
 {
-    showFileDialog(*this, FileDialogKind::Save);
+    showFileDialog(*this, FileDialogKind::Save, ownerFor(owner));
 }
 
-void CommonDialog::ShowColor()
+void CommonDialog::ShowColor(QWidget *owner)
 {
-    const auto chosen = ui().colorDialog(Color, (Flags & CdlFlags::ColorFullOpen) != 0, owner);
+    const auto chosen = ui().colorDialog(Color, (Flags & CdlFlags::ColorFullOpen) != 0, ownerFor(owner));
     if (!chosen) {
         cancelled(CancelError);
         return;

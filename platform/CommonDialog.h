@@ -5,10 +5,10 @@
 // cancel error (32755) when CancelError is on; callers end their action on
 // it without a message.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QWidget>
 
 // The control's flags, with the values callers combine and store.
 namespace CdlFlags {
@@ -27,6 +27,10 @@ static_assert(OpenExistingFiles == 561668, "the flags of a multiple open");
 
 class CommonDialog {
 public:
+    // home: the window whose control this is; the dialogs it shows belong
+    // to it unless a call names another owner.
+    explicit CommonDialog(QWidget *home = nullptr) : m_home(home) {}
+
     QString InitDir;
     QString Filter;          // "Description|patterns|Description|patterns..."
     int FilterIndex = 1;     // 1-based, as the dialog reports it back
@@ -37,14 +41,22 @@ public:
     bool CancelError = false;
     long Color = 0;          // 0x00BBGGRR
     int MaxFileSize = 260;   // characters an open dialog's answer may take, NULs included
-    QWidget *owner = nullptr;
 
+    // Each dialog belongs to the window that asks for it, for that one
+    // showing only: the control outlives the windows that use it, so it
+    // keeps none of them. Without an owner (or once the home window has
+    // gone) the dialog belongs to the active window.
     // A multiple selection of more than one file comes back in FileName as
     // the folder, a NUL, and the file names separated by NULs. An answer
     // longer than MaxFileSize throws the buffer error (20476).
-    void ShowOpen();
-    void ShowSave();
-    void ShowColor();
+    void ShowOpen(QWidget *owner = nullptr);
+    void ShowSave(QWidget *owner = nullptr);
+    void ShowColor(QWidget *owner = nullptr);
+
+private:
+    QWidget *ownerFor(QWidget *owner) const { return owner ? owner : m_home.data(); }
+
+    QPointer<QWidget> m_home;
 };
 
 // "HTML Files (*.html, *.htm)|*.html;*.htm" as Qt name filters

@@ -69,7 +69,7 @@ std::optional<long> ScriptedUi::colorDialog(long initial, bool fullOpen, QWidget
 {
     Q_UNUSED(initial);
     Q_UNUSED(fullOpen);
-    Q_UNUSED(owner);
+    colorOwners << owner;
     log << QStringLiteral("color");
     if (auto answer = take(colorAnswers))
         return *answer;
@@ -123,6 +123,7 @@ void ScriptedUi::clearRecords()
 {
     messages.clear();
     fileDialogs.clear();
+    colorOwners.clear();
     folderTitles.clear();
     inputPrompts.clear();
     inputTitles.clear();

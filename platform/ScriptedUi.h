@@ -38,6 +38,7 @@ public:
     // What was asked.
     QList<MessageRequest> messages;
     QList<FileDialogRequest> fileDialogs;
+    QList<QWidget *> colorOwners;  // the owner of each colour dialog
     QStringList folderTitles;
     QStringList inputPrompts;
     QStringList inputTitles;

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -132,10 +131,7 @@ void frmAddBrowser::Text2_DblClick()
     dialog.MaxFileSize = 10240;
     dialog.FileName.clear();
     dialog.InitDir = lastDirectory;
-    dialog.owner = this;
-    // The control outlives this dialog: it must not keep it as owner.
-    const auto ownedByTheMainWindow = qScopeGuard([&] { dialog.owner = mainWindow.widget(); });
-    dialog.ShowOpen();
+    dialog.ShowOpen(this);
     Text2->setText(dialog.FileName);
 }
 

@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 frmScratchPad::frmScratchPad(QWidget *parent) : TLForm(parent)
@@ -170,10 +172,9 @@ bool frmScratchPad::saveContents()
     if (!link)
         throw objectNotSet();
     CommonDialog &CommonD1 = link->commonDialog();
-    CommonD1.owner = this;
     QString chosen;
     try {
-        chosen = showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly);
+        chosen = showDocumentSaveDialog(CommonD1, CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly, this);
     } catch (const RuntimeError &e) {
         if (e.number() == ErrNo::CancelSelected)
             return false;
@@ -181,7 +182,7 @@ bool frmScratchPad::saveContents()
     }
     lastDirectory = QFileInfo(chosen).absolutePath();
     // Written as a new document is: UTF-8 with CR LF line ends.
-    if (!saveWholeFile(chosen, encodeText(spRTF1->toPlainText(), TextFormat{})))
+    if (!saveWholeFile(chosen, encodeText(sourceText(spRTF1), TextFormat{})))
         throw RuntimeError(75, QStringLiteral("Path/File access error"));
     contentsChanged = false;
     return true;
@@ -189,25 +190,37 @@ bool frmScratchPad::saveContents()
 
 void frmScratchPad::receiveSelection(const QString &selection)
 {
-    spRTF1->setPlainText(spRTF1->toPlainText() + QStringLiteral("\n\n") + toBoxText(selection));
-    spRTF1->moveCursor(QTextCursor::End);
+    // Added at the end as one edit: the pad's text stays as it was (its
+    // no-break spaces too) and the pad's undo keeps its steps.
+    QTextCursor cursor(spRTF1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("\n\n") + toBoxText(selection));
+    cursor.endEditBlock();
+    spRTF1->setTextCursor(cursor);
+}
+
+bool frmScratchPad::askBeforeClose()
+{
+    if (!contentsChanged || m_closeAnswered)
+        return true;
+    const MsgAnswer answer =
+        msgBox(MsgIcon::Question, MsgButtons::YesNoCancel,
+               QStringLiteral("The scratch pad contents have changed. Would you like to save before closing?"),
+               QStringLiteral("Text Changed"));
+    bool mayClose = answer == MsgAnswer::No;
+    // Only a save that worked lets the text go.
+    if (answer == MsgAnswer::Yes)
+        guard([&] { mayClose = saveContents(); });
+    m_closeAnswered = mayClose;
+    return mayClose;
 }
 
 void frmScratchPad::closeEvent(QCloseEvent *event)
 {
-    if (contentsChanged) {
-        const MsgAnswer answer =
-            msgBox(MsgIcon::Question, MsgButtons::YesNoCancel,
-                   QStringLiteral("The scratch pad contents have changed. Would you like to save before closing?"),
-                   QStringLiteral("Text Changed"));
-        bool mayClose = answer == MsgAnswer::No;
-        // Only a save that worked lets the text go.
-        if (answer == MsgAnswer::Yes)
-            guard([&] { mayClose = saveContents(); });
-        if (!mayClose) {
-            event->ignore();
-            return;
-        }
+    if (!askBeforeClose()) {
+        event->ignore();
+        return;
     }
     TLForm::closeEvent(event);
 }

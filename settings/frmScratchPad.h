@@ -42,6 +42,10 @@ public:
     // pad's text becomes its old text, two line ends and the selection.
     void receiveSelection(const QString &selection);
 
+    // The closing question (when the text changed), and a save on Yes.
+    bool askBeforeClose() override;
+    void forgetCloseAnswer() override { m_closeAnswered = false; }
+
 public slots:
     void cmdEdit_Click();
     void cmdHelp_Click();
@@ -65,6 +69,7 @@ protected:
 
 private:
     std::unique_ptr<htmlkeys> keyMonitor;
+    bool m_closeAnswered = false;
 };
 
 // Shows the pad (loading it when it is not open) and sends it the active

@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -391,11 +390,8 @@ long preferences::GetColorCode()
     CommonDialog &dialog = mainWindow.commonDialog();
     dialog.CancelError = true;
     dialog.Flags = CdlFlags::ColorFullOpen;
-    dialog.owner = this;
-    // The control outlives this dialog: it must not keep it as owner.
-    const auto ownedByTheMainWindow = qScopeGuard([&] { dialog.owner = mainWindow.widget(); });
     try {
-        dialog.ShowColor();
+        dialog.ShowColor(this);
     } catch (const RuntimeError &e) {
         if (e.number() == ErrNo::CancelSelected)
             return -1;

@@ -319,10 +319,9 @@ void frmCaseChange::browseForFiles()
     CommonD1.MaxFileSize = 20480;
     CommonD1.FileName.clear();
     CommonD1.Filter = documentFileFilter();
-    CommonD1.owner = this;
     // Cancelling throws the cancel error, which the handler's guard ends on
     // silently.
-    CommonD1.ShowOpen();
+    CommonD1.ShowOpen(this);
     lstFiles->addItems(splitMultiSelection(CommonD1.FileName));
     checkButtons();
 }

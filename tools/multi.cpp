@@ -309,10 +309,9 @@ void multi::cmdBrowse_Click()
     CommonD1.MaxFileSize = 10240;
     CommonD1.FileName.clear();
     CommonD1.InitDir = lastDirectory;
-    CommonD1.owner = this;
     // Cancelling throws the cancel error, which the handler's guard ends on
     // silently.
-    CommonD1.ShowOpen();
+    CommonD1.ShowOpen(this);
     addTargetFiles(takeChosenFiles(CommonD1.FileName));
 }
 

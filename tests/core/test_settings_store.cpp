@@ -163,6 +163,43 @@ private slots:
         QCOMPARE(SettingsStore::getAllSettings("Links"), Entries({{"home", "h"}}));
     }
 
+    // A file whose tail was cut off is read as far as it goes, and every
+    // later change is stored: checked or not, the first one and the next.
+    void aFileCutOffIsReadAsFarAsItGoes()
+    {
+        const QString file = m_dir.filePath("Tagloom.conf");
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("[User]\nname=me\n[Recent");
+        damaged.close();
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::getSetting("User", "name"), QString("me"));
+
+        QVERIFY(SettingsStore::trySaveSetting("User", "LCase", "True"));
+        QVERIFY(SettingsStore::trySaveSetting("Links", "Home", "<A HREF=\"http://h.org\">H</A>"));
+        SettingsStore::saveSetting("Recent_Files", "file1", "/a.html");
+        QVERIFY(SettingsStore::tryDeleteSetting("User", "name"));
+        QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("True"));
+
+        // What a later start reads from the file.
+        SettingsStore::setFilePath(file);
+        QVERIFY(!SettingsStore::hasSetting("User", "name"));
+        QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("True"));
+        QCOMPARE(SettingsStore::getSetting("Links", "Home"), QString("<A HREF=\"http://h.org\">H</A>"));
+        QCOMPARE(SettingsStore::getSetting("Recent_Files", "file1"), QString("/a.html"));
+        // A damaged file is still refused when the disk refuses it.
+        QVERIFY(damaged.open(QIODevice::Append));
+        damaged.write("[Recent");
+        damaged.close();
+        SettingsStore::setFilePath(file);
+        {
+            FileSizeLimit full(QFileInfo(file).size() + 2);
+            QVERIFY(!SettingsStore::trySaveSetting("Links", "Other", "a value longer than the limit"));
+            QVERIFY(!SettingsStore::hasSetting("Links", "Other"));
+        }
+        QCOMPARE(SettingsStore::getSetting("Links", "Home"), QString("<A HREF=\"http://h.org\">H</A>"));
+    }
+
     // A write cut short (the file would grow past what the disk takes) is
     // a failed write: the file keeps its old bytes, every section included.
     void aWriteCutShortLeavesTheOldFile()

@@ -136,6 +136,33 @@ private slots:
         QTest::newRow("face not first") << "<TITLE>t</TITLE><BASEFONT SIZE=\"3\" FACE=\"Arial\">" << "title=t";
         QTest::newRow("never cache any case") << "<TITLE>t</TITLE><meta http-equiv=\"pragma\" content=\"no-cache\">"
                                               << "title=t|neverCache";
+        // A tag ends at its own ">", with or without "/".
+        QTest::newRow("XHTML METAs") << "<title>t</title><meta name=\"author\" content=\"Ann\" />\n"
+                                        "<meta name=\"generator\" content=\"G\"/>\n<link rel=\"a\" href=\"b.css\">"
+                                     << "title=t|author=Ann|generator=G";
+        QTest::newRow("XHTML never cache") << "<TITLE>t</TITLE><meta http-equiv=\"Pragma\" content=\"no-cache\" />"
+                                           << "title=t|neverCache";
+        QTest::newRow("XHTML refresh") << "<TITLE>t</TITLE><meta http-equiv=\"refresh\" content=\"5; URL=a.htm\" />"
+                                       << "title=t|delay=5|target=a.htm";
+        // A META the dialog does not recognise is left alone.
+        QTest::newRow("META with another attribute") << "<TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" LANG=\"en\">"
+                                                     << "title=t";
+        QTest::newRow("a later META in the dialog's form")
+            << "<TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Old\" LANG=\"en\">\n<META NAME=\"Author\" CONTENT=\"Ann\">"
+            << "title=t|author=Ann";
+        QTest::newRow("never cache with another attribute")
+            << "<TITLE>t</TITLE><META HTTP-EQUIV=\"Pragma\" CONTENT=\"no-cache\" ID=\"x\">" << "title=t";
+        QTest::newRow("META not closed after its value") << "<TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" \n<P>"
+                                                         << "title=t|problems=<META NAME=\"Author\" CONTENT=\"";
+        // &quot; reads as the quote typed; other entities as written.
+        QTest::newRow("&quot; in a content")
+            << "<TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"The &quot;best&quot;> page\">"
+            << "title=t|author=The \"best\"> page";
+        QTest::newRow("&amp; in a content") << "<TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"a &amp; b\">"
+                                            << "title=t|author=a &amp; b";
+        QTest::newRow("&quot; in BODY and BASEFONT")
+            << "<TITLE>t</TITLE><BODY onLoad=\"go(&quot;x&quot;)\"><BASEFONT FACE=\"&quot;A&quot;\">"
+            << "title=t|onLoad=go(\"x\")|baseFont=\"A\"";
     }
     void reading()
     {
@@ -226,6 +253,36 @@ private slots:
             << "<TITLE>t</TITLE>x" << QStringList{"color0=#000000"} << "<BODY TEXT=\"#000000\">\n<TITLE>t</TITLE>x";
         QTest::newRow("title replaced whole")
             << "<title>Old</title>x" << QStringList{"title=New"} << "<BODY>\n<TITLE>New</TITLE>x";
+        QTest::newRow("XHTML META keeps its ending")
+            << titled + "<meta name=\"author\" content=\"Ann\" />\n<P>" << QStringList{"author=Bob"}
+            << titled + "<META NAME=\"Author\" CONTENT=\"Bob\" />\n<P>";
+        QTest::newRow("XHTML META written back unchanged")
+            << titled + "<META NAME=\"Author\" CONTENT=\"Ann\"/>\n<P>" << QStringList{}
+            << titled + "<META NAME=\"Author\" CONTENT=\"Ann\"/>\n<P>";
+        QTest::newRow("emptied XHTML META goes with its line")
+            << titled + "<meta name=\"author\" content=\"Ann\" />\n<P>" << QStringList{"author="} << titled + "<P>";
+        QTest::newRow("XHTML never-cache removed")
+            << titled + "<meta http-equiv=\"Pragma\" content=\"no-cache\" />\n<P>" << QStringList{"neverCache=0"}
+            << titled + "\n<P>";
+        QTest::newRow("META with another attribute left alone, a filled box adds one")
+            << "<HEAD><TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" LANG=\"en\"></HEAD><BODY>"
+            << QStringList{"author=Bob"}
+            << "<HEAD>\n<META NAME=\"Author\" CONTENT=\"Bob\"><TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" "
+               "LANG=\"en\"></HEAD><BODY>";
+        QTest::newRow("META with another attribute left alone, an empty box too")
+            << "<HEAD><TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" LANG=\"en\"></HEAD><BODY>" << QStringList{}
+            << "<HEAD><TITLE>t</TITLE><META NAME=\"Author\" CONTENT=\"Ann\" LANG=\"en\"></HEAD><BODY>";
+        QTest::newRow("a typed quote as &quot;")
+            << titled + "<META NAME=\"Author\" CONTENT=\"Ann\">\n" << QStringList{"author=The \"best\"> page"}
+            << titled + "<META NAME=\"Author\" CONTENT=\"The &quot;best&quot;> page\">\n";
+        QTest::newRow("a typed & as typed")
+            << titled << QStringList{"keywords=a & b, &amp;"}
+            << "<HEAD>\n<META HTTP-EQUIV=\"Keywords\" CONTENT=\"a & b, &amp;\"><TITLE>t</TITLE></HEAD>\n<BODY>\n";
+        QTest::newRow("quotes in the redirect, BODY and BASEFONT")
+            << titled + "<BASEFONT SIZE=\"3\">"
+            << QStringList{"delay=1", "target=a\"b.htm", "onLoad=go(\"x\")", "baseFont=\"A\""}
+            << "<HEAD>\n<META HTTP-EQUIV=\"Refresh\" CONTENT=\"1; URL=a&quot;b.htm\"><TITLE>t</TITLE></HEAD>\n"
+               "<BODY onLoad=\"go(&quot;x&quot;)\">\n<BASEFONT FACE=\"&quot;A&quot;\" SIZE=\"3\">";
     }
     void rewriting()
     {
@@ -235,6 +292,39 @@ private slots:
         // Values as the dialog shows them after reading, then changed.
         const DocumentFormat values = changed(readDocumentFormat(text).values, changes);
         QCOMPARE(rewriteDocumentFormat(text, values).text, result);
+    }
+
+    // What is typed into a box comes back into it as typed, and writing
+    // it again changes nothing.
+    void typedValuesRoundTrip()
+    {
+        // A typed &quot; is the entity of a quote: it is written as typed
+        // and reads back as the quote, which writes the same text again.
+        const QList<QPair<QString, QString>> typed = {{"The \"best\"> page", "The \"best\"> page"},
+                                                     {"a & b", "a & b"},
+                                                     {"\"", "\""},
+                                                     {"x=\"1\" y='2'", "x=\"1\" y='2'"},
+                                                     {"&quot;", "\""}};
+        for (const auto &[value, shown] : typed) {
+            DocumentFormat values = readDocumentFormat(titled).values;
+            values.author = value;
+            values.description = value;
+            values.target = value;
+            values.delay = "1";
+            values.onLoad = value;
+            values.colors[BodyColor::Link] = value;
+            values.baseFont = value;
+            const QString once = rewriteDocumentFormat(titled, values).text;
+            const FormatReading read = readDocumentFormat(once);
+            QVERIFY2(read.problems.isEmpty(), qPrintable(once));
+            QCOMPARE(read.values.author, shown);
+            QCOMPARE(read.values.description, shown);
+            QCOMPARE(read.values.target, shown);
+            QCOMPARE(read.values.onLoad, shown);
+            QCOMPARE(read.values.colors[BodyColor::Link], shown);
+            QCOMPARE(read.values.baseFont, shown);
+            QCOMPARE(rewriteDocumentFormat(once, read.values).text, once);
+        }
     }
 
     // Ticked, Finished, reopened, Finished: one never-cache META.

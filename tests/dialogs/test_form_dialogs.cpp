@@ -404,6 +404,41 @@ private slots:
         QCOMPARE(box->toPlainText(), QString("<P><TEXTAREA ROWS=\"5\" COLS=\"250\">hello</TEXTAREA></P>"));
     }
 
+    // A spinner moves the number in its box by one, a fraction too, within
+    // its range of 0 to 250; a box that holds no number starts from 0.
+    void spinnersStepTheNumberInTheBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("whole up") << "7" << 1 << "8";
+        QTest::newRow("whole down") << "7" << -1 << "6";
+        QTest::newRow("fraction up") << "1.5" << 1 << "2.5";
+        QTest::newRow("longer fraction up") << "12.5" << 1 << "13.5";
+        QTest::newRow("fraction down") << "1.5" << -1 << "0.5";
+        QTest::newRow("fraction digits as typed") << "2.50" << 1 << "3.50";
+        QTest::newRow("below 0") << "0.5" << -1 << "0";
+        QTest::newRow("past the top") << "249.5" << 1 << "250";
+        QTest::newRow("at the top") << "250" << 1 << "250";
+        QTest::newRow("fraction without whole part") << ".5" << 1 << "1.5";
+        QTest::newRow("full stop last") << "1." << 1 << "2";
+        QTest::newRow("empty") << "" << 1 << "1";
+        QTest::newRow("full stop alone") << "." << 1 << "1";
+    }
+    void spinnersStepTheNumberInTheBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, step);
+        QFETCH(QString, result);
+        open("");
+        click<frmFormTextArea>("form_textarea", [&](frmFormTextArea *d) {
+            d->txtCols->setText(text);
+            (step > 0 ? d->UpDown2->upButton : d->UpDown2->downButton)->click();
+            QCOMPARE(d->txtCols->text(), result);
+            d->cmdCancel->click();
+        });
+    }
+
     // The number boxes take digits, "." and Backspace; other keys and
     // pasted text holding anything else are dropped.
     void numberBoxesTakeDigits()

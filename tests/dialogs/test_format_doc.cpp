@@ -99,6 +99,30 @@ private slots:
         QVERIFY(!text1->document()->isUndoAvailable());
     }
 
+    // An XHTML page opens: each tag ends at its own ">", "/" or not. A
+    // typed quote is written as &quot; and comes back into the box as typed.
+    void xhtmlPageAndATypedQuote()
+    {
+        QPlainTextEdit *text1 = open("<html><head><title>t</title>\r\n"
+                                     "<meta name=\"author\" content=\"Ann\" />\r\n"
+                                     "<link rel=\"stylesheet\" href=\"a.css\" />\r\n</head><body>\r\n</body></html>");
+        withDialog([](formatDoc *d) {
+            QCOMPARE(d->txtMetaA->text(), QString("Ann"));
+            d->txtMetaA->setText("The \"best\"> page");
+            d->txtMetaG->clear();
+            d->cmdFinished->click();
+        });
+        QVERIFY(f.ui().messages.isEmpty());
+        QCOMPARE(sourceText(text1), QString("<html><head><TITLE>t</TITLE>\n"
+                                            "<META NAME=\"Author\" CONTENT=\"The &quot;best&quot;> page\" />\n"
+                                            "<link rel=\"stylesheet\" href=\"a.css\" />\n</head><BODY>\n</body></html>"));
+        withDialog([](formatDoc *d) {
+            QCOMPARE(d->txtMetaA->text(), QString("The \"best\"> page"));
+            d->cmdCancel->click();
+        });
+        QVERIFY(f.ui().messages.isEmpty());
+    }
+
     // A blank page with the default settings: the missing title is
     // reported, and Finished writes the generator, the title and BODY in
     // one undo step.

@@ -444,6 +444,7 @@ private slots:
         QTest::newRow("> in the description") << "a.org" << "a > b" << "L" << QStringList({">"}) << "txtHTMLText";
         QTest::newRow("\" and < in the description") << "a.org" << "say \"<b\"" << "L" << QStringList({"\"", "<"}) << "txtHTMLText";
         QTest::newRow("all three in the address") << "<a\">" << "ok" << "L" << QStringList({"\"", "<", ">"}) << "txtAddress";
+        QTest::newRow("a quote in the address") << "a\"b" << "ok" << "L" << QStringList({"\""}) << "txtAddress";
     }
     void rejectedSaves()
     {

@@ -4,6 +4,7 @@
 // differ: test_on_x11.)
 
 #include "CDocument.h"
+#include "FixedWidthFont.h"
 #include "MainWindowFixture.h"
 #include "editWindow.h"
 
@@ -234,17 +235,52 @@ private slots:
     }
 
     // The source box shows the desktop's fixed-width font at its size.
+    // The desktop's fixed-width font at its size, in a face truly of fixed
+    // pitch: where "monospace" resolves to a face with wide glyphs beside
+    // the narrow ones, an installed fixed-pitch family stands in.
     void sourceBoxUsesTheFixedWidthFont()
     {
         startMainWindow();
         open("a.html");
         QPlainTextEdit *box = w->activeSourceBox();
         const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        QCOMPARE(box->font().family(), fixed.family());
+        QCOMPARE(box->font().family(), fixedWidthFont().family());
+        if (QFontInfo(fixed).fixedPitch())
+            QCOMPARE(box->font().family(), fixed.family());
         QCOMPARE(box->font().pointSizeF(), fixed.pointSizeF());
         QVERIFY(QFontInfo(box->font()).fixedPitch());
         const QFontMetrics metrics(box->font());
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    }
+
+    // The choice, on machines with and without each kind of face.
+    void fixedPitchFamilyChosen_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("fixed");  // the families of fixed pitch
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("desktop face of fixed pitch")
+            << "monospace" << QStringList{"DejaVu Sans Mono", "DejaVu Sans"} << QStringList{"monospace", "DejaVu Sans Mono"}
+            << "monospace";
+        QTest::newRow("desktop face with wide glyphs, a usual one installed")
+            << "monospace" << QStringList{"Aardvark Mono", "Noto Sans Mono", "Liberation Mono", "DejaVu Sans"}
+            << QStringList{"Aardvark Mono", "Liberation Mono"} << "Liberation Mono";
+        QTest::newRow("a usual one of another letter case")
+            << "monospace" << QStringList{"dejavu sans mono"} << QStringList{"DejaVu Sans Mono"} << "DejaVu Sans Mono";
+        QTest::newRow("only an unusual one") << "monospace" << QStringList{"DejaVu Sans", "Aardvark Mono"}
+                                             << QStringList{"Aardvark Mono"} << "Aardvark Mono";
+        QTest::newRow("none of fixed pitch") << "monospace" << QStringList{"Noto Sans Mono", "DejaVu Sans"}
+                                             << QStringList{} << "monospace";
+    }
+    void fixedPitchFamilyChosen()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, fixed);
+        QFETCH(QString, chosen);
+        const auto fixedPitch = [&](const QString &family) { return fixed.contains(family, Qt::CaseInsensitive); };
+        QCOMPARE(chooseFixedPitchFamily(desktop, installed, fixedPitch), chosen);
     }
 };
 

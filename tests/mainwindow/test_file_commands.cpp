@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "CommonPaths.h"
 #include "EditorTestEnvironment.h"
+#include "FileRunProgress.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
@@ -20,10 +21,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
+#include <limits>
 #include <sys/stat.h>
 
 class TestFileCommands : public QObject {
@@ -405,40 +409,31 @@ private slots:
                                       "file4=" + amp, "file5=" + path("new.html")}));
     }
 
-    void recentFilesWithManyStrayKeys()
+    // A Recent_Files section swollen by stray keys, half of them repeating
+    // a path: written as a file (through the store every key would be a
+    // write). The keys end with file<count / 2> bringing p0 and one stray
+    // key bringing last.html.
+    QString strayKeysFile(const QString &name, int count)
     {
-        // A section swollen by stray keys (here 50,000, half of them
-        // repeating a path) loads and is rewritten in one pass each.
-        // Written as a file: through the store every key would be a write.
-        const int count = 50000;
         QByteArray ini = "[User]\nLCase=False\n[Recent_Files]\n";
         for (int i = 1; i <= count; ++i)
             ini += "file" + QByteArray::number(i) + "=" + path(QString("p%1.html").arg(i % (count / 2))).toUtf8()
                    + "\n";
         ini += "Stray%20Key=" + path("last.html").toUtf8() + "\n";
-        writeBytes(path("big.conf"), ini);
-        SettingsStore::setFilePath(path("big.conf"));
+        writeBytes(path(name), ini);
+        return path(name);
+    }
 
-        // Processor time of this thread, not wall time: a busy machine must
-        // not fail the test, a quadratic pass (minutes here) still does.
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
-        qint64 start = cpuMs();
+    void recentFilesWithManyStrayKeys()
+    {
+        const int count = 50000;
+        SettingsStore::setFilePath(strayKeysFile("big.conf", count));
         w = new MDIForm1;
         QVERIFY(w->MDIForm_Load());
-        const qint64 loadMs = cpuMs() - start;
-        QVERIFY2(loadMs < 2000, qPrintable(QString("start-up took %1 ms").arg(loadMs)));
         // file25000 brings p0; the keys after it repeat paths already listed.
         QCOMPARE(w->openFiles(), QStringList({path("p24997.html"), path("p24998.html"), path("p24999.html"),
                                               path("p0.html"), path("last.html")}));
-
-        start = cpuMs();
         w->addOpenFile(path("new.html"));
-        const qint64 writeMs = cpuMs() - start;
-        QVERIFY2(writeMs < 2000, qPrintable(QString("storing the list took %1 ms").arg(writeMs)));
         QStringList stored;
         for (const auto &entry : SettingsStore::getAllSettings("Recent_Files"))
             stored << entry.first + "=" + entry.second;
@@ -446,6 +441,47 @@ private slots:
                                       "file3=" + path("p0.html"), "file4=" + path("last.html"),
                                       "file5=" + path("new.html")}));
         QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("False"));
+    }
+
+    // Loading such a section and storing the list again each take one pass
+    // over the keys: four times the keys cost about four times the work,
+    // never the sixteen times of a pass per key. The two sizes are compared
+    // in one run (the best of five rounds each, by this thread's processor
+    // time), so that a slow or busy machine slows both alike; the figures
+    // themselves are bench_settings'.
+    void recentFilesGrowLinearlyWithStrayKeys()
+    {
+        start();
+        const auto cpuNs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        };
+        bool listed = true;
+        const auto cost = [&](int count) -> qint64 {
+            const QString file = strayKeysFile(QString("stray%1.conf").arg(count), count);
+            const QByteArray swollen = readBytes(file);
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int round = 0; round < 5; ++round) {
+                writeBytes(file, swollen);  // the store wrote the short list
+                SettingsStore::setFilePath(file);
+                const qint64 before = cpuNs();
+                w->getRegistered_OpenFiles();
+                const QStringList loaded = w->openFiles();
+                w->addOpenFile(path("new.html"));
+                best = qMin(best, cpuNs() - before);
+                const auto p = [&](int i) { return path(QString("p%1.html").arg(i)); };
+                listed = listed
+                    && loaded == QStringList({p(count / 2 - 3), p(count / 2 - 2), p(count / 2 - 1), p(0), path("last.html")});
+            }
+            return best;
+        };
+        const qint64 small = cost(10000);
+        const qint64 large = cost(40000);
+        QVERIFY(listed);
+        QVERIFY2(large < 10 * small, qPrintable(QString("10,000 keys: %1 ms, 40,000 keys: %2 ms")
+                                                    .arg(small / 1e6, 0, 'f', 1)
+                                                    .arg(large / 1e6, 0, 'f', 1)));
     }
 
     void createTemplate()
@@ -500,6 +536,141 @@ private slots:
         QTRY_COMPARE(w->documentWindowCount(), 1);
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"y.html"}));
         QVERIFY(w->action("mnuWindow")->isVisible());
+    }
+
+    // File > Open of many files, Save All and Close All keep the window
+    // painting: window events run between the files (a pending one is
+    // handled before the run ends), a window shows how far the run is
+    // ("name (k of n)") while it goes and is gone after it. Only the open
+    // has a Cancel button.
+    void longFileRunsLetEventsRunAndShowProgress_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cancellable");
+        QTest::newRow("open") << "mnuFile_Open" << "Opening files" << true;
+        QTest::newRow("save all") << "mnuFile_SaveAll" << "Saving files" << false;
+        QTest::newRow("close all") << "mnuFile_CloseAll" << "Closing files" << false;
+    }
+    void longFileRunsLetEventsRunAndShowProgress()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(bool, cancellable);
+        const QScopedValueRollback<int> at(FileRunProgress::showAfterMs, 0);
+        start();
+        const QStringList names = {"a.html", "b.html", "c.html", "d.html"};
+        QStringList paths;
+        for (const QString &name : names) {
+            writeBytes(path(name), "old");
+            paths << path(name);
+        }
+        const bool opening = command == "mnuFile_Open";
+        if (opening) {
+            ui().answerFiles(paths);
+        } else {
+            for (const QString &p : paths)
+                QVERIFY(w->fileOpen(p, false));
+            w->enableMenuItems();
+            if (command == "mnuFile_SaveAll")
+                for (CDocument *document : objDocManager->MyDocuments().items())
+                    document->SourceRTB()->setPlainText("new");
+        }
+
+        // What is seen after each file: whether the pending event ran, and
+        // the progress window.
+        struct Seen {
+            bool eventRan;
+            bool shown;
+            QString title;
+            QString text;
+            bool cancel;
+        };
+        QList<Seen> seen;
+        bool eventRan = false;
+        QObject receiver;
+        QObject::connect(&receiver, &QObject::objectNameChanged, [&] { eventRan = true; });
+        const auto look = [&] {
+            auto *progress = w->findChild<QDialog *>("fileRunProgress");
+            seen << Seen{eventRan, progress && progress->isVisible(), progress ? progress->windowTitle() : QString(),
+                         progress ? progress->findChild<QLabel *>("lblFile")->text() : QString(),
+                         progress && progress->findChild<QPushButton *>("cmdCancel")};
+        };
+        QMetaObject::invokeMethod(&receiver, [&receiver] { receiver.setObjectName("ran"); }, Qt::QueuedConnection);
+        QList<QMetaObject::Connection> hooks;
+        if (opening) {
+            hooks << connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+                if (sub)
+                    look();
+            });
+        } else {
+            for (CDocument *document : objDocManager->MyDocuments().items()) {
+                hooks << connect(document, &CDocument::savedStateChanged, this, [&](CDocument *, bool saved) {
+                    if (saved)
+                        look();
+                });
+                hooks << connect(document, &CDocument::closing, this, [&] { look(); });
+            }
+        }
+        w->action(command)->trigger();
+        for (const auto &hook : hooks)
+            disconnect(hook);
+
+        QCOMPARE(seen.size(), 4);
+        QVERIFY(seen.last().eventRan);
+        for (const Seen &one : seen) {
+            QVERIFY(one.shown);
+            QCOMPARE(one.title, title);
+            QVERIFY2(QRegularExpression("^[a-d]\\.html \\([1-4] of 4\\)$").match(one.text).hasMatch(), qPrintable(one.text));
+            QCOMPARE(one.cancel, cancellable);
+        }
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(ui().messages.isEmpty());
+        QCOMPARE(w->documentWindowCount(), command == "mnuFile_CloseAll" ? 0 : 4);
+        if (command == "mnuFile_SaveAll")
+            for (const QString &p : paths)
+                QCOMPARE(readBytes(p), QByteArray("new"));
+    }
+
+    // File > Open of many files stops between two files when its Cancel
+    // is clicked: the files opened so far stay open and in the recent
+    // files, the others are not opened, and nothing is reported.
+    void openOfManyFilesCancelledBetweenFiles()
+    {
+        const QScopedValueRollback<int> at(FileRunProgress::showAfterMs, 0);
+        start();
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i) {
+            writeBytes(path(QString("f%1.html").arg(i)), "x");
+            paths << path(QString("f%1.html").arg(i));
+        }
+        ui().answerFiles(paths);
+        int opened = 0;
+        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+            if (!sub || ++opened != 2)
+                return;
+            auto *progress = w->findChild<QDialog *>("fileRunProgress");
+            QVERIFY(progress && progress->isVisible());
+            progress->findChild<QPushButton *>("cmdCancel")->click();
+        });
+        w->action("mnuFile_Open")->trigger();
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"f1.html", "f2.html"}));
+        QCOMPARE(w->openFiles(), paths.mid(0, 2));
+        QVERIFY(ui().messages.isEmpty());
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(w->action("mnuFile_Save")->isEnabled());
+
+        // Escape in the progress window cancels as well.
+        ui().answerFiles(paths.mid(2));
+        opened = 0;
+        disconnect(w->MDIClient, nullptr, this, nullptr);
+        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
+            if (sub && ++opened == 1)
+                QTest::keyClick(w->findChild<QDialog *>("fileRunProgress"), Qt::Key_Escape);
+        });
+        w->action("mnuFile_Open")->trigger();
+        disconnect(w->MDIClient, nullptr, this, nullptr);
+        QCOMPARE(tabTexts(w->TabStrip1), QStringList({"f1.html", "f2.html", "f3.html"}));
     }
 
     // A folder or a FIFO "exists" but is no file: one box, the open error,

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MsgAnswer)
+Q_DECLARE_METATYPE(QList<MsgAnswer>)
 
 namespace {
 
@@ -96,6 +97,34 @@ private slots:
         // The document is left as it was.
         QCOMPARE(box->toPlainText(), QString("first line\nsecond\nthird"));
         QVERIFY(pad->contentsChanged);
+    }
+
+    // The pad's text stays as it is: a send is added as one edit, which
+    // one undo takes back, and no-break spaces are kept, in the pad and in
+    // the file Save contents writes.
+    void sendKeepsThePadAsItIs()
+    {
+        const QString nbsp(QChar(0x00A0));
+        frmScratchPad *pad = openPad();
+        QTest::keyClicks(pad->spRTF1, "a" + nbsp + "b");
+        QTest::keyClick(pad->spRTF1, Qt::Key_Return);
+        QTest::keyClicks(pad->spRTF1, "x");
+        const QString typed = "a" + nbsp + "b\nx";
+        QCOMPARE(sourceText(pad->spRTF1), typed);
+        t.openSelected("doc.htm", "c\xc2\xa0" "d rest", 0, 3);
+        t.w->runMenuItem("mnuRClick_SendSP");
+        QCOMPARE(loadedPad(), pad);
+        QCOMPARE(sourceText(pad->spRTF1), typed + "\n\nc" + nbsp + "d");
+        QCOMPARE(pad->spRTF1->textCursor().position(), int(sourceText(pad->spRTF1).size()));
+
+        const QString target = t.dir.filePath("pad.txt");
+        t.ui().answerFiles({target});
+        pad->mnusp_save->trigger();
+        QCOMPARE(readBytes(target), QByteArray("a\xc2\xa0" "b\r\nx\r\n\r\nc\xc2\xa0" "d"));
+
+        pad->spRTF1->undo();
+        QCOMPARE(sourceText(pad->spRTF1), typed);
+        QVERIFY(pad->spRTF1->document()->isUndoAvailable());  // the typing is still there to undo
     }
 
     void saveContentsNeedsText()
@@ -239,16 +268,84 @@ private slots:
         QVERIFY(t.w->isVisible());
         QCOMPARE(loadedPad(), pad);
         QVERIFY(mainWindowLink());  // the main window did not unload
+        // Nothing closed: the document answered No is still open, changed.
+        QCOMPARE(t.w->MDIClient->subWindowList().size(), 1);
+        QCOMPARE(t.w->activeSourceBox(), box);
+        QCOMPARE(box->toPlainText(), QString("more text"));
 
-        // A Yes whose save is cancelled stops it too; No lets it end.
+        // The next exit asks again. A Yes whose save is cancelled stops it
+        // too; No lets it end.
         t.ui().clearRecords();
-        t.ui().msgAnswers = {MsgAnswer::Yes};
+        t.ui().msgAnswers = {MsgAnswer::No, MsgAnswer::Yes};
         t.ui().cancelFileDialog();
         QVERIFY(!t.w->close());
+        QCOMPARE(t.ui().messages.size(), 2);
         QCOMPARE(loadedPad(), pad);
-        t.ui().msgAnswers = {MsgAnswer::No};
+        QCOMPARE(t.w->MDIClient->subWindowList().size(), 1);
+        t.ui().msgAnswers = {MsgAnswer::No, MsgAnswer::No};
         QVERIFY(t.w->close());
         QVERIFY(!loadedPad());
+        QCOMPARE(readBytes(t.dir.filePath("doc.htm")), QByteArray("text"));
+    }
+
+    // Every question of the exit comes before anything closes: the
+    // documents' in the order they were opened, then the pad's. A Cancel
+    // anywhere leaves every window as it was, and the next exit asks all
+    // again.
+    void exitAsksEveryQuestionBeforeClosingAnything_data()
+    {
+        QTest::addColumn<QList<MsgAnswer>>("answers");  // first, third document, pad
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("firstSaved");
+        QTest::newRow("Cancel at the second document")
+            << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::Cancel} << 2 << false;
+        QTest::newRow("Cancel at the pad") << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::No, MsgAnswer::Cancel} << 3
+                                           << false;
+        QTest::newRow("a document saved, Cancel at the pad")
+            << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel} << 3 << true;
+        QTest::newRow("Cancel at the first document") << QList<MsgAnswer>{MsgAnswer::Cancel} << 1 << false;
+    }
+    void exitAsksEveryQuestionBeforeClosingAnything()
+    {
+        QFETCH(QList<MsgAnswer>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, firstSaved);
+        QPlainTextEdit *first = t.openText("first.htm", "one");
+        QTest::keyClicks(first, "1");
+        QPlainTextEdit *second = t.openText("second.htm", "two");  // unchanged: no question
+        QPlainTextEdit *third = t.openText("third.htm", "three");
+        QTest::keyClicks(third, "3");
+        frmScratchPad *pad = openPad();
+        QTest::keyClicks(pad->spRTF1, "notes");
+        t.ui().clearRecords();
+        t.ui().msgAnswers = {answers.begin(), answers.end()};
+
+        QVERIFY(!t.w->close());
+        QStringList titles;
+        for (const MessageRequest &m : std::as_const(t.ui().messages))
+            titles << (m.title == "Text Changed" ? QString("pad") : m.text.section('[', 1).section(']', 0, 0));
+        const QStringList order = {t.dir.filePath("first.htm"), t.dir.filePath("third.htm"), "pad"};
+        QCOMPARE(titles, order.mid(0, asked));
+        // Nothing closed, nothing lost.
+        QCOMPARE(t.w->MDIClient->subWindowList().size(), 3);
+        QVERIFY(mainWindowLink());
+        QCOMPARE(loadedPad(), pad);
+        QCOMPARE(pad->spRTF1->toPlainText(), QString("notes"));
+        QCOMPARE(first->toPlainText(), QString("1one"));
+        QCOMPARE(second->toPlainText(), QString("two"));
+        QCOMPARE(third->toPlainText(), QString("3three"));
+        QCOMPARE(readBytes(t.dir.filePath("first.htm")), firstSaved ? QByteArray("1one") : QByteArray("one"));
+        QCOMPARE(readBytes(t.dir.filePath("third.htm")), QByteArray("three"));
+
+        // The next exit asks every question again; No to all ends it.
+        t.ui().clearRecords();
+        t.ui().msgAnswers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
+        QVERIFY(t.w->close());
+        QCOMPARE(t.ui().messages.size(), firstSaved ? 2 : 3);
+        QVERIFY(t.ui().msgAnswers.empty() == !firstSaved);
+        QVERIFY(!loadedPad());
+        QVERIFY(!mainWindowLink());
+        QCOMPARE(readBytes(t.dir.filePath("third.htm")), QByteArray("three"));
     }
 
     void menuItemsWorkOnThePad()

@@ -78,7 +78,6 @@ public:
         }
         layout->addLayout(statusRow);
         documentWindows = new DocumentWindows(tabStrip1, picture2, area, this);
-        commonD1.owner = this;
         resize(900, 700);
         if (!objDocManager) {
             ownManager = std::make_unique<CDocumentManager>();
@@ -212,7 +211,7 @@ public:
     QLineEdit *other = nullptr;
     QList<QLabel *> panels;
     DocumentWindows *documentWindows = nullptr;
-    CommonDialog commonD1;
+    CommonDialog commonD1{this};
     int count = 0;
     int untitledCount = 1;
     // Every named call, in order ("Edit_Action 2" with its argument).

@@ -1,0 +1,98 @@
+#include "FileRunProgress.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int FileRunProgress::showAfterMs = 500;
+
+namespace {
+
+// Closing the window (its close box, Escape) asks to cancel where the run
+// can stop, and does nothing where it cannot.
+class ProgressWindow : public QDialog {
+public:
+    ProgressWindow(QWidget *owner, bool cancellable, bool *cancelled)
+        : QDialog(owner), m_cancellable(cancellable), m_cancelled(cancelled)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        reject();
+    }
+    void reject() override
+    {
+        if (m_cancellable)
+            *m_cancelled = true;
+    }
+
+private:
+    bool m_cancellable;
+    bool *m_cancelled;
+};
+
+} // namespace
+
+FileRunProgress::FileRunProgress(QWidget *owner, const QString &title, int total, bool cancellable)
+    : m_owner(owner), m_title(title), m_total(total), m_cancellable(cancellable)
+{
+    m_running.start();
+}
+
+FileRunProgress::~FileRunProgress()
+{
+    delete m_window.data();
+}
+
+void FileRunProgress::show()
+{
+    auto *window = new ProgressWindow(m_owner, m_cancellable, &m_cancelled);
+    m_window = window;
+    window->setObjectName(QStringLiteral("fileRunProgress"));
+    window->setWindowTitle(m_title);
+    window->setWindowModality(Qt::WindowModal);
+    m_label = new QLabel(window);
+    m_label->setObjectName(QStringLiteral("lblFile"));
+    m_label->setMinimumWidth(window->fontMetrics().averageCharWidth() * 50);
+    m_bar = new QProgressBar(window);
+    m_bar->setRange(0, m_total);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    if (m_cancellable) {
+        auto *cancel = new QPushButton(QStringLiteral("&Cancel"), window);
+        cancel->setObjectName(QStringLiteral("cmdCancel"));
+        QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+    }
+    window->show();
+}
+
+bool FileRunProgress::next(const QString &name)
+{
+    ++m_done;
+    // One file is no run to show.
+    if (m_total < 2 || !m_events.due())
+        return !m_cancelled;
+    if (!m_window && m_running.elapsed() >= showAfterMs)
+        show();
+    if (m_window) {
+        m_label->setText(name + QStringLiteral(" (") + QString::number(m_done) + QStringLiteral(" of ")
+                         + QString::number(m_total) + QLatin1Char(')'));
+        m_bar->setValue(m_done - 1);
+        m_events.letRun();
+    } else {
+        m_events.letRun(QEventLoop::ExcludeUserInputEvents);
+    }
+    return !m_cancelled;
+}
