@@ -1,7 +1,6 @@
 #include "LongOperation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -21,6 +20,13 @@ protected:
     }
 };
 
+// A clock the test moves by hand.
+qint64 fakeNow = 0;
+qint64 fakeClock()
+{
+    return fakeNow;
+}
+
 } // namespace
 
 class TestLongOperation : public QObject {
@@ -29,24 +35,33 @@ class TestLongOperation : public QObject {
 private slots:
     void eventsRunFirstThenEvery40Ms()
     {
+        fakeNow = 1000;
         EventCounter counter;
         counter.post();
-        PendingEvents events;
+        PendingEvents events(fakeClock);
+        QVERIFY(events.due());
         events.letRun();
         QCOMPARE(counter.runs, 1);
         events.letRun();
         QCOMPARE(counter.runs, 1);  // not again at once
 
-        QElapsedTimer timer;
-        timer.start();
-        int steps = 0;
-        while (timer.elapsed() < 400) {
-            events.letRun();
-            ++steps;
+        fakeNow += PendingEvents::IntervalMs - 1;
+        QVERIFY(!events.due());
+        events.letRun();
+        QCOMPARE(counter.runs, 1);
+        fakeNow += 1;
+        QVERIFY(events.due());
+        events.letRun();
+        QCOMPARE(counter.runs, 2);
+
+        // Four hundred steps of a millisecond each: ten runs, however many
+        // steps asked.
+        for (int step = 0; step < 400; ++step) {
+            ++fakeNow;
+            for (int ask = 0; ask < 5; ++ask)
+                events.letRun();
         }
-        // About ten runs in 400 ms, however many steps asked.
-        QVERIFY2(counter.runs >= 1 + 6 && counter.runs <= 1 + 11, qPrintable(QString::number(counter.runs)));
-        QVERIFY(steps > 1000);
+        QCOMPARE(counter.runs, 2 + 10);
     }
 
     void hourglassForItsLifetime()
