@@ -11,6 +11,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTextBrowser;
 class QUrl;
 
@@ -68,11 +69,15 @@ private slots:
 private:
     void navigate(const QUrl &page);
     void fillContents(const QString &folder);
+    // The contents list as wide as its longest title, the window widened
+    // for it as far as the screen allows.
+    void fitContents();
 
     QPushButton *cmdBack;
     QPushButton *cmdForward;
     QPushButton *cmdHome;
     QListWidget *lstContents;
     QTextBrowser *brwHelp;
+    QSplitter *m_splitter;
     QString m_folder;
 };

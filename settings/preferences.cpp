@@ -16,6 +16,7 @@
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "Ui.h"
+#include "WindowLook.h"
 #include "frmAddBrowser.h"
 #include "frmAddString.h"
 
@@ -66,6 +67,7 @@ QTreeWidget *listView(QWidget *page, QObject *watcher, const char *name, const Q
         list->sortByColumn(0, Qt::AscendingOrder);
         list->setSortingEnabled(true);
     }
+    fitColumnsToHeaders(list);
     list->viewport()->installEventFilter(watcher);
     return list;
 }
@@ -714,9 +716,11 @@ void preferences::cmdDelb_Click()
 
 void preferences::setupVDirs()
 {
-    const int half = lstVDir->viewport()->width() / 2;
-    lstVDir->header()->resizeSection(0, half);
-    lstVDir->header()->resizeSection(1, half);
+    // Each column half the list, whatever width the list has by the time
+    // it shows, and never narrower than its header.
+    QHeaderView *header = lstVDir->header();
+    header->setMinimumSectionSize(qMax(header->sectionSizeHint(0), header->sectionSizeHint(1)));
+    header->setSectionResizeMode(QHeaderView::Stretch);
     for (const CVDir *dir : vdirManager().VirtualDirectories().NewEnum())
         new QTreeWidgetItem(lstVDir, {dir->FileSystemPath(), dir->URL()});
 }

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -412,6 +414,34 @@ private slots:
             if (name != "index.html")
                 QVERIFY2(linkedFromIndex.contains(name), qPrintable("index.html does not link " + name));
         }
+    }
+
+    // Every title in the contents list reads whole: the list is as wide as
+    // the longest one, without a scroll bar across.
+    void contentsListShowsWholeTitles()
+    {
+        qputenv("TAGLOOM_PROGRAM_DIR", QFileInfo(shippedHelpDir()).path().toLocal8Bit());
+        resetProgramFolder();
+        const auto back = qScopeGuard([this] {
+            qputenv("TAGLOOM_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
+            resetProgramFolder();
+        });
+        ScopedScriptedUi ui;
+        QWidget caller;
+        showHelpTopic(&caller, "38.html");
+        HelpWindow *window = HelpWindow::instance();
+        QVERIFY(window && window->isVisible());
+        QCoreApplication::processEvents();
+        QListWidget *list = window->contents();
+        QVERIFY(list->count() > 20);
+        const QFontMetrics metrics(list->font());
+        int longest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            longest = qMax(longest, metrics.horizontalAdvance(list->item(row)->text()));
+        QVERIFY2(list->viewport()->width() > longest,
+                 qPrintable(QString("%1 %2").arg(list->viewport()->width()).arg(longest)));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(window->browser()->width() >= 280);
     }
 
     // A second topic on one object: the window shows the page named last.

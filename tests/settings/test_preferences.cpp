@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -162,6 +164,44 @@ private slots:
         m_vdirs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_ui.reset();
+    }
+
+    // ---- The lists' columns ----
+
+    // Every header reads whole at the system font: its text with the
+    // header's margins, and beside it the sort arrow where one shows. The
+    // mappings' columns share the list's width half and half.
+    void listHeadersShowTheirWholeText_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("user strings") << int(preferences::UserStringsPage) << "ListView1";
+        QTest::newRow("browsers") << int(preferences::BrowsersPage) << "ListView2";
+        QTest::newRow("virtual directories") << int(preferences::VirtualDirectoriesPage) << "lstVDir";
+    }
+    void listHeadersShowTheirWholeText()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, list);
+        openOptions();
+        p->SSTab1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        auto *view = p->findChild<QTreeWidget *>(list);
+        QVERIFY(view && view->isVisible());
+        QHeaderView *header = view->header();
+        const QFontMetrics metrics(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < header->count(); ++column) {
+            const QString text = view->headerItem()->text(column);
+            int needed = metrics.horizontalAdvance(text) + margins;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+                needed += header->height();
+            QVERIFY2(header->sectionSize(column) >= needed, qPrintable(text));
+        }
+        if (list == QLatin1String("lstVDir")) {
+            QVERIFY(qAbs(header->sectionSize(0) - header->sectionSize(1)) <= 1);
+            QVERIFY(qAbs(header->sectionSize(0) + header->sectionSize(1) - view->viewport()->width()) <= 1);
+        }
     }
 
     // ---- General page and Apply ----
