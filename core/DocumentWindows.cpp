@@ -30,6 +30,21 @@ void previousWindow()
     getMDIClient()->activatePreviousSubWindow();
 }
 
+void giveKeyboardTo(QWidget *box)
+{
+    QWidget *window = box->window();
+    for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+    }
+    window->raise();
+    window->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
 DocumentWindows::DocumentWindows(QTabBar *tabStrip, QWidget *tabStripHolder, QMdiArea *area, QObject *parent)
     : QObject(parent), m_tabStrip(tabStrip), m_tabStripHolder(tabStripHolder), m_area(area)
 {

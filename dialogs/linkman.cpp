@@ -1,5 +1,6 @@
 #include "linkman.h"
 
+#include "CDocument.h"
 #include "Common.h"
 #include "DialogControls.h"
 #include "ErrorReport.h"
@@ -209,8 +210,10 @@ void linkman::Form_Load()
 
 void linkman::Form_Unload()
 {
-    if (currentWindow != QLatin1String(TableWizardName) && isDocOpen())
-        activeText1()->setFocus();
+    // A document on its way out (the last one closing) takes no focus.
+    if (CDocument *document = activeDocument();
+        currentWindow != QLatin1String(TableWizardName) && document && document->SourceRTB())
+        document->SourceRTB()->setFocus();
 }
 
 void linkman::addRow(const QString &label, const QString &link)
