@@ -2,6 +2,7 @@
 #include "Common.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
 #include "SourceBox.h"
@@ -417,7 +418,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::activeWindow(), w);
         QCOMPARE(QApplication::focusWidget(), box);
-        QTest::keyClicks(nullptr, "ok");
+        typeText("ok");
         QCOMPARE(box->toPlainText(), text);
         QVERIFY(TLForm::loadedForm(palette));
         QVERIFY(f.ui().messages.isEmpty());
