@@ -118,11 +118,13 @@ linkman::linkman(QWidget *parent) : TLForm(parent)
     SSTab1->addTab(ListView1, QStringLiteral("Links"));
 
     auto *addPage = new QWidget;
+    // The label first: the page opens with the focus in it, and the boxes
+    // follow in the order of the keyboard.
+    txtLabel = lineBox("txtLabel", addPage);
     cboType = new QComboBox(addPage);
     cboType->setObjectName(QStringLiteral("cboType"));
     txtAddress = lineBox("txtAddress", addPage);
     txtHTMLText = lineBox("txtHTMLText", addPage);
-    txtLabel = lineBox("txtLabel", addPage);
     cmdAdd = dialogButton(addPage, "cmdAdd", "&Add link");
     auto *testNote = namedLabel("lblTest",
                                 QStringLiteral("Click on the link below to test the validity of your new or amended "
@@ -142,10 +144,10 @@ linkman::linkman(QWidget *parent) : TLForm(parent)
     noteRow->addWidget(namedLabel("lblNoteText", QStringLiteral("This feature will not work for relative links."),
                                   addPage), 1);
     auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Link Label:"), txtLabel);
     fields->addRow(QStringLiteral("Link type:"), cboType);
     fields->addRow(QStringLiteral("Link address:"), txtAddress);
     fields->addRow(QStringLiteral("HTML Link Description:"), txtHTMLText);
-    fields->addRow(QStringLiteral("Link Label:"), txtLabel);
     auto *addRowButtons = new QHBoxLayout;
     addRowButtons->addStretch();
     addRowButtons->addWidget(cmdAdd);
