@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -57,6 +58,10 @@ public:
 
     QTextBrowser *browser() const { return brwHelp; }
     QListWidget *contents() const { return lstContents; }
+
+protected:
+    // Escape closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void cmdBack_Click();

@@ -1,8 +1,10 @@
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
+#include "Keyboard.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -442,6 +444,34 @@ private slots:
                  qPrintable(QString("%1 %2").arg(list->viewport()->width()).arg(longest)));
         QVERIFY(!list->horizontalScrollBar()->isVisible());
         QVERIFY(window->browser()->width() >= 280);
+    }
+
+    // Escape closes the help window from wherever its keyboard is; the
+    // next request shows it again.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("contents list") << "lstContents";
+        QTest::newRow("page") << "brwHelp";
+        QTest::newRow("Home button") << "cmdHome";
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, focus);
+        ScopedScriptedUi ui;
+        QWidget caller;
+        showHelpTopic(&caller, "38.html");
+        HelpWindow *window = HelpWindow::instance();
+        QVERIFY(window && window->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), window);
+        window->findChild<QWidget *>(focus)->setFocus();
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        showHelpTopic(&caller, "9.html");
+        QCOMPARE(HelpWindow::instance(), window);
+        QVERIFY(window->isVisible());
     }
 
     // A second topic on one object: the window shows the page named last.
