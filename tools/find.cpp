@@ -1,6 +1,7 @@
 #include "find.h"
 
 #include "CDocument.h"
+#include "ClearOfHit.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "FindText.h"
@@ -198,6 +199,7 @@ void find::cmdFind_Click()
     foundPos = findInSourceBox(text1, TextFinder(text, options), searchStart, searchEnd);
     if (foundPos >= 0) {
         showHit(text1, foundPos, int(text.size()));
+        moveClearOfSelection(this, text1);
         searchStart = foundPos + int(text.size());
         cmdFind->setText(kNextSearch);
         return;

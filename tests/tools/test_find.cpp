@@ -1,5 +1,6 @@
 // The Find dialog on a real main window and real documents.
 
+#include "ClearOfHit.h"
 #include "HelpWindow.h"
 #include "Keyboard.h"
 #include "SearchDialogFixture.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -248,6 +251,33 @@ private slots:
         QCoreApplication::processEvents();
         typeText("!");
         QCOMPARE(dialog->cboFindText->currentText(), QString("qux!"));
+    }
+
+    // A hit under the window: the window moves off it, staying on the
+    // screen, and keeps the keyboard.
+    void theWindowMovesOffTheHit()
+    {
+        QPlainTextEdit *box = f.openDocument("first line\nsecond line with the word\nthird line");
+        find *dialog = showFind();
+        QCoreApplication::processEvents();
+        // Over the second line, where the word will be found.
+        QTextCursor second(box->document()->findBlockByNumber(1));
+        const QPoint line = box->viewport()->mapToGlobal(box->cursorRect(second).topLeft());
+        dialog->move(line - QPoint(20, 20));
+        QCoreApplication::processEvents();
+        dialog->cboFindText->setEditText("word");
+        QCOMPARE(clickFind(dialog), QString::number(QString("first line\nsecond line with the ").size()));
+        const QRect hit = shownSelection(box);
+        QVERIFY(!hit.isEmpty());
+        QVERIFY(!dialog->frameGeometry().intersects(hit));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+
+        // Where it covers no hit, it stays.
+        const QPoint stays = dialog->pos();
+        dialog->cboFindText->setEditText("first");
+        QCOMPARE(clickFind(dialog), QString("0"));
+        QCOMPARE(dialog->pos(), stays);
     }
 
     void historyFollowsItsRule()
