@@ -5,6 +5,7 @@
 #include "CRichTextBox.h"
 #include "CVirtualDirManager.h"
 #include "Common.h"
+#include "CommonPaths.h"
 #include "CommonDialog.h"
 #include "DialogControls.h"
 #include "ErrorReport.h"
@@ -12,7 +13,6 @@
 #include "HtmlHelp.h"
 #include "MainWindowLink.h"
 #include "OptionsValues.h"
-#include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "Ui.h"
@@ -356,7 +356,7 @@ void preferences::setUpValues()
     }
 
     txtUserName->setText(SettingsStore::getSetting(kUser, QStringLiteral("Name")));
-    lblInitDir->setText(SettingsStore::getSetting(kUser, QStringLiteral("InitDir"), programFolder()));
+    lblInitDir->setText(SettingsStore::getSetting(kUser, QStringLiteral("InitDir"), defaultFirstFolder()));
 }
 
 void preferences::fill_default_filter()

@@ -8,7 +8,6 @@
 #include "EditorTestEnvironment.h"
 #include "HelpWindow.h"
 #include "ModalDriver.h"
-#include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "SourceBox.h"
@@ -20,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(p->optSL[0]->isChecked());
         QVERIFY(!p->optSL[1]->isChecked());
         QCOMPARE(p->txtUserName->text(), QString());
-        QCOMPARE(p->lblInitDir->text(), programFolder());
+        QCOMPARE(p->lblInitDir->text(), QDir::homePath());
         QCOMPARE(p->cboDFilter->currentText(), QString("All Files (*.*)"));
         QVERIFY(!p->chkVirtual->isChecked());
 
@@ -225,11 +225,11 @@ private slots:
         const QStringList expected = {
             "LCase=False", "Slash=False", "newFile=True", "relPath=True", "prefillAuthor=False",
             "prefillProgram=True", "QuickFile=True", "DocumentAssistant=True", "ScriptLang=JS",
-            "EnforceVDirs=0", "Name=", "InitDir=" + programFolder(), "BGColor=-1", "ForeColor=-1", "DFilter=0"};
+            "EnforceVDirs=0", "Name=", "InitDir=" + QDir::homePath(), "BGColor=-1", "ForeColor=-1", "DFilter=0"};
         for (const QString &pair : expected)
             QCOMPARE(pair.section('=', 0, 0) + "=" + user(pair.section('=', 0, 0)), pair);
-        QCOMPARE(lastDirectory, programFolder());
-        QCOMPARE(w->calls, QStringList({"SetQuickView " + programFolder()}));
+        QCOMPARE(lastDirectory, QDir::homePath());
+        QCOMPARE(w->calls, QStringList({"SetQuickView " + QDir::homePath()}));
         QVERIFY(p->isVisible());  // Apply leaves it open
         QVERIFY(ui().messages.isEmpty());
     }
@@ -364,7 +364,7 @@ private slots:
         openOptions();
         QTest::mouseDClick(p->lblInitDir, Qt::LeftButton);  // cancelled
         QCOMPARE(ui().folderTitles, QStringList({"Select your preferred startup directory."}));
-        QCOMPARE(p->lblInitDir->text(), programFolder());
+        QCOMPARE(p->lblInitDir->text(), QDir::homePath());
         ui().folderAnswers.push_back("/srv/site");
         QTest::mouseDClick(p->lblInitDir, Qt::LeftButton);
         QCOMPARE(p->lblInitDir->text(), QString("/srv/site"));
