@@ -52,7 +52,8 @@ DocumentWindows::DocumentWindows(QTabBar *tabStrip, QWidget *tabStripHolder, QMd
     // A click on the tab that is already selected changes nothing on the
     // strip, yet still means "back to this document".
     connect(m_tabStrip, &QTabBar::tabBarClicked, this, &DocumentWindows::tabStrip_TabClicked);
-    keepChildWindowsInside(m_area);
+    if (m_area)
+        keepChildWindowsInside(m_area);
 }
 
 void DocumentWindows::follow(CDocument *document)
