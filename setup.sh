@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tagloom's set-up on Debian 12: installs what is missing, builds
-# incrementally, then starts the editor ("run") or runs every test
-# headless ("test").
+# incrementally, then starts the editor ("run": the three programs and
+# their data are built) or runs every test headless ("test": everything is
+# built, tests and benchmarks too).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +13,8 @@ case "$mode" in
 esac
 
 packages=(build-essential cmake qt6-base-dev qt6-webengine-dev libgl-dev
-          adwaita-icon-theme fonts-dejavu-core xdg-utils)
+          adwaita-icon-theme fonts-dejavu-core xdg-utils
+          libqt6svg6 qt6-image-formats-plugins)
 if [ "$mode" = test ]; then
   packages+=(xvfb xauth xdotool)
 fi
@@ -36,11 +38,13 @@ else
   # A build folder configured without the companion programs gets them back.
   cmake -S . -B "$build" -DTAGLOOM_WITH_COMPANIONS=ON > /dev/null
 fi
-cmake --build "$build" -j "$(nproc)"
 
 if [ "$mode" = run ]; then
+  cmake --build "$build" --target programs -j "$(nproc)"
   exec "$build/bin/tagloom"
 fi
+
+cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"

@@ -4,6 +4,7 @@
 #include "CommonText.h"
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -115,4 +116,9 @@ bool useRelativePaths()
 {
     return SettingsStore::getSetting(QStringLiteral("User"), QStringLiteral("relPath"), QStringLiteral("True"))
            == QLatin1String("True");
+}
+
+QString defaultFirstFolder()
+{
+    return QDir::homePath();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Relative paths for the links and images the dialogs write.
+// Relative paths for the links and images the dialogs write, and the
+// folder the file dialogs start in when the user has chosen none.
 
 #include <QString>
 
@@ -20,3 +21,8 @@ QString makeRelativePath(const QString &documentPath, const QString &targetPath)
 
 // True when the setting User/relPath (default "True") is exactly "True".
 bool useRelativePaths();
+
+// The first folder of the file dialogs and the quick-file pane when no
+// initial folder is stored: the user's home folder. (The program folder,
+// where templates, scripts and help live, is no place for the user's pages.)
+QString defaultFirstFolder();

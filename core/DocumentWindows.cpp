@@ -30,6 +30,21 @@ void previousWindow()
     getMDIClient()->activatePreviousSubWindow();
 }
 
+void giveKeyboardTo(QWidget *box)
+{
+    QWidget *window = box->window();
+    for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+    }
+    window->raise();
+    window->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
 DocumentWindows::DocumentWindows(QTabBar *tabStrip, QWidget *tabStripHolder, QMdiArea *area, QObject *parent)
     : QObject(parent), m_tabStrip(tabStrip), m_tabStripHolder(tabStripHolder), m_area(area)
 {
@@ -37,6 +52,8 @@ DocumentWindows::DocumentWindows(QTabBar *tabStrip, QWidget *tabStripHolder, QMd
     // A click on the tab that is already selected changes nothing on the
     // strip, yet still means "back to this document".
     connect(m_tabStrip, &QTabBar::tabBarClicked, this, &DocumentWindows::tabStrip_TabClicked);
+    if (m_area)
+        keepChildWindowsInside(m_area);
 }
 
 void DocumentWindows::follow(CDocument *document)

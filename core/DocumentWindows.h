@@ -18,6 +18,10 @@ QMdiArea *getMDIClient();
 // Activates the next (previous) document window of the main window.
 void nextWindow();
 void previousWindow();
+// Gives the keyboard to a box, as a click on it would: its window becomes
+// the active one (and, in the document area, its document window the
+// area's active one), and the box takes the focus.
+void giveKeyboardTo(QWidget *box);
 
 // Gives each document it follows a tab on the strip, keyed by its
 // StrUniqueID and captioned with its ShortFileName, and a window in the

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -22,6 +25,8 @@
 namespace {
 
 QPointer<HelpWindow> g_window;
+// Room for a page beside the contents list.
+constexpr int kPageWidth = 560;
 HelpViewerHook g_hook;
 
 // Pages come from our own folder; one that is missing shows a message in
@@ -176,16 +181,16 @@ HelpWindow::HelpWindow(QWidget *owner)
     buttons->addWidget(cmdHome);
     buttons->addStretch();
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(lstContents);
-    splitter->addWidget(brwHelp);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(lstContents);
+    m_splitter->addWidget(brwHelp);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({200, kPageWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_splitter, 1);
     resize(780, 560);
 
     connect(cmdBack, &QPushButton::clicked, this, &HelpWindow::cmdBack_Click);
@@ -224,6 +229,15 @@ void HelpWindow::navigate(const QUrl &page)
     brwHelp_SourceChanged(brwHelp->source());
 }
 
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QString HelpWindow::currentPage() const
 {
     return brwHelp->source().toLocalFile();
@@ -240,6 +254,21 @@ void HelpWindow::fillContents(const QString &folder)
         item->setData(Qt::UserRole, dir.filePath(entry.fileName));
         item->setToolTip(entry.fileName);
     }
+    fitContents();
+}
+
+void HelpWindow::fitContents()
+{
+    const int list = lstContents->sizeHintForColumn(0) + 2 * lstContents->frameWidth()
+                     + lstContents->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = list + m_splitter->handleWidth() + kPageWidth + margins.left() + margins.right();
+    if (const QScreen *screen = this->screen())
+        wanted = qMin(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (width() < wanted)
+        resize(wanted, height());
+    // The page takes what the window gives beyond the list.
+    m_splitter->setSizes({list, kPageWidth});
 }
 
 void HelpWindow::cmdBack_Click()

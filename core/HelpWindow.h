@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTextBrowser;
 class QUrl;
 
@@ -57,6 +59,10 @@ public:
     QTextBrowser *browser() const { return brwHelp; }
     QListWidget *contents() const { return lstContents; }
 
+protected:
+    // Escape closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void cmdBack_Click();
     void cmdForward_Click();
@@ -68,11 +74,15 @@ private slots:
 private:
     void navigate(const QUrl &page);
     void fillContents(const QString &folder);
+    // The contents list as wide as its longest title, the window widened
+    // for it as far as the screen allows.
+    void fitContents();
 
     QPushButton *cmdBack;
     QPushButton *cmdForward;
     QPushButton *cmdHome;
     QListWidget *lstContents;
     QTextBrowser *brwHelp;
+    QSplitter *m_splitter;
     QString m_folder;
 };

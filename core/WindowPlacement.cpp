@@ -48,6 +48,13 @@ QRect fittedInside(const QRect &window, const QRect &area)
     return fitted;
 }
 
+QRect followingArea(const QRect &window, bool placed, const QRect &area)
+{
+    if (placed)
+        return fittedInside(QRect(window.topLeft(), cascadeWindowSize(area.size())), area);
+    return fittedInside(window, area);
+}
+
 int cascadeStep(const QWidget *child)
 {
     QStyleOptionTitleBar option;
@@ -88,6 +95,22 @@ QMdiSubWindow *lastNormalWindow(const QMdiArea *area, const QMdiSubWindow *child
     return nullptr;
 }
 
+// The geometry the program last gave a window; while the window still has
+// it, the user has neither moved nor sized it.
+const char *const kPlacedGeometry = "tagloomPlacedGeometry";
+
+void place(QMdiSubWindow *child, const QRect &geometry)
+{
+    child->setGeometry(geometry);
+    child->setProperty(kPlacedGeometry, child->geometry());
+}
+
+bool stillPlaced(const QMdiSubWindow *child)
+{
+    const QVariant placed = child->property(kPlacedGeometry);
+    return placed.isValid() && placed.toRect() == child->geometry();
+}
+
 void placeNewChild(QMdiSubWindow *child)
 {
     QMdiArea *area = child->mdiArea();
@@ -96,8 +119,47 @@ void placeNewChild(QMdiSubWindow *child)
     const QMdiSubWindow *previous = lastNormalWindow(area, child);
     const QPoint at = previous ? nextCascadePosition(visible, previous->pos(), size, cascadeStep(child))
                                : visible.topLeft();
-    child->setGeometry(QRect(at, size));
+    place(child, QRect(at, size));
 }
+
+// Moves the area's windows along when it changes size.
+class AreaFollower : public QObject {
+public:
+    explicit AreaFollower(QMdiArea *area) : QObject(area), m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area && event->type() == QEvent::Resize && hasRoom(m_area))
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        // The whole area: a window reaching out now must not count the
+        // scroll bars that it alone brings.
+        const QRect whole = wholeArea(m_area);
+        for (QMdiSubWindow *window : m_area->subWindowList()) {
+            if (window->isHidden() || window->isMinimized() || window->isMaximized())
+                continue;
+            const bool placed = stillPlaced(window);
+            const QRect target = followingArea(window->geometry(), placed, whole);
+            if (target == window->geometry())
+                continue;
+            if (placed)
+                place(window, target);
+            else
+                window->setGeometry(target);
+        }
+    }
+
+    QMdiArea *m_area;
+};
 
 // Places a window once its area shows: before that the area has no size.
 class PlaceOnFirstShow : public QObject {
@@ -157,7 +219,7 @@ void cascadeChildWindows(QMdiArea *area)
             window->showNormal();
         at = first ? whole.topLeft() : nextCascadePosition(whole, at, size, cascadeStep(window));
         first = false;
-        window->setGeometry(QRect(at, size));
+        place(window, QRect(at, size));
     }
 }
 
@@ -180,4 +242,13 @@ void showWholeChildWindow(QMdiSubWindow *child)
         child->showNormal();
     if (!child->isMaximized())
         child->setGeometry(fittedInside(child->geometry(), visibleArea(area)));
+}
+
+void keepChildWindowsInside(QMdiArea *area)
+{
+    const char *const following = "tagloomFollowsSize";
+    if (area->property(following).toBool())
+        return;
+    area->setProperty(following, true);
+    new AreaFollower(area);
 }

@@ -27,6 +27,11 @@ QList<QRect> tileGeometries(const QRect &area, int count, Qt::Orientation orient
 // The window moved, and shrunk where it is larger than the area, so that
 // all of it lies inside the area.
 QRect fittedInside(const QRect &window, const QRect &area);
+// Where a window goes when its area changes size: one still where the
+// program put it (`placed`) takes the cascade size of the new area from
+// the same corner; one the user moved or sized keeps its place and size
+// as far as the area allows. Either way all of it lies inside the area.
+QRect followingArea(const QRect &window, bool placed, const QRect &area);
 
 // ---- On the windows ----
 
@@ -45,3 +50,8 @@ void tileChildWindows(QMdiArea *area, Qt::Orientation orientation);
 // Restores a minimised child window and moves it (shrinking it if need
 // be) wholly into the visible part of its area.
 void showWholeChildWindow(QMdiSubWindow *child);
+// From now on, whenever the area changes size (the main window resized, a
+// pane or toolbar shown or hidden), its windows follow it: each stays
+// wholly inside, and those still where the program put them keep the
+// cascade size (followingArea).
+void keepChildWindowsInside(QMdiArea *area);

@@ -1,5 +1,7 @@
 #include "ImageHtml.h"
 
+#include <utility>
+
 namespace {
 
 QString attribute(const char *name, const QString &value, bool percent = false)
@@ -60,9 +62,16 @@ QString imageFileFilter()
     const QString bmp = anyCasePattern(QStringLiteral("*.bmp"));
     const QString gif = anyCasePattern(QStringLiteral("*.gif"));
     const QString jpg = anyCasePattern(QStringLiteral("*.jpg"));
-    return QStringLiteral("All Files (*.bmp, *.gif, *.jpg)|") + bmp + QLatin1Char(';') + gif + QLatin1Char(';') + jpg
-           + QStringLiteral("|BMP Files (*.bmp)|") + bmp + QStringLiteral("|GIF Files (*.gif)|") + gif
-           + QStringLiteral("|JPG Files (*.jpg)|") + jpg;
+    QString filter = QStringLiteral("All Files (*.bmp, *.gif, *.jpg)|") + bmp + QLatin1Char(';') + gif
+                     + QLatin1Char(';') + jpg + QStringLiteral("|BMP Files (*.bmp)|") + bmp
+                     + QStringLiteral("|GIF Files (*.gif)|") + gif + QStringLiteral("|JPG Files (*.jpg)|") + jpg;
+    // The pictures of web sites made on this desktop, which the picture
+    // box reads as well.
+    for (const auto &[name, pattern] : {std::pair{"PNG", "*.png"}, {"JPEG", "*.jpeg"}, {"SVG", "*.svg"},
+                                        {"WebP", "*.webp"}})
+        filter += QStringLiteral("|%1 Files (%2)|").arg(QLatin1String(name), QLatin1String(pattern))
+                  + anyCasePattern(QLatin1String(pattern));
+    return filter;
 }
 
 QString sizeForUnit(const QString &box, bool percent, int pictureSize)

@@ -31,7 +31,8 @@ QStringList imageAlignments();
 
 // The picture filter of the Browse dialog, its descriptions as the user
 // reads them; each pattern matches the extension in any letter case
-// (".JPG" as well as ".jpg").
+// (".JPG" as well as ".jpg"). After BMP, GIF and JPG come PNG, JPEG
+// (".jpeg"), SVG and WebP.
 QString imageFileFilter();
 
 // "*.jpg" as "*.[jJ][pP][gG]".

@@ -1,5 +1,6 @@
 #include "PaletteForm.h"
 
+#include "CDocument.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
@@ -8,8 +9,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +85,23 @@ void PaletteForm::selectFirstRow()
         m_list->setCurrentItem(m_list->topLevelItem(0));
 }
 
+void PaletteForm::sizeToList()
+{
+    int columns = 0;
+    for (int column = 0; column < m_list->columnCount(); ++column) {
+        m_list->resizeColumnToContents(column);
+        columns += m_list->columnWidth(column);
+    }
+    // The list's frame and scroll bar, and the window's margins around it.
+    const QMargins margins = layout()->contentsMargins();
+    const int around = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width() + margins.left()
+                       + margins.right();
+    int wanted = qMax(width(), columns + around);
+    if (const QScreen *screen = this->screen())
+        wanted = qMin(wanted, screen->availableGeometry().width() * 9 / 10);
+    resize(wanted, height());
+}
+
 bool PaletteForm::insertsIntoTableWizard()
 {
     return currentWindow == QLatin1String(TableWizardName);
@@ -106,6 +127,7 @@ void PaletteForm::changeEvent(QEvent *event)
 
 void PaletteForm::Form_Unload()
 {
-    if (!insertsIntoTableWizard() && isDocOpen())
-        activeText1()->setFocus();
+    // A document on its way out (the last one closing) takes no focus.
+    if (CDocument *document = activeDocument(); !insertsIntoTableWizard() && document && document->SourceRTB())
+        document->SourceRTB()->setFocus();
 }

@@ -39,6 +39,9 @@ protected:
     // The selected row, or nullptr (an empty list has none).
     QTreeWidgetItem *selectedRow() const;
     void selectFirstRow();
+    // Each column as wide as its widest text and its header, and the
+    // window wide enough to show them all, as far as the screen allows.
+    void sizeToList();
     // True while the Table Wizard's cell box takes what the palettes
     // insert (insertionTarget() is then that box).
     static bool insertsIntoTableWizard();

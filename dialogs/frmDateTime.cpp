@@ -29,6 +29,8 @@ frmDateTime::frmDateTime(QWidget *parent) : TLForm(parent)
     lstDates->setSelectionMode(QAbstractItemView::SingleSelection);
 
     cmdInsert = dialogButton(this, "cmdInsert", "&Insert");
+    // Enter inserts the chosen row, as a double click on it does.
+    cmdInsert->setDefault(true);
     cmdCancel = dialogButton(this, "cmdCancel", "&Cancel");
     cmdHelp = dialogButton(this, "cmdHelp", "&Help");
 
@@ -75,6 +77,8 @@ void frmDateTime::Form_Load()
     const QDate today = QDate::currentDate();
     MonthView1->setSelectedDate(today);
     FillListBox(today);
+    // The keyboard starts on the rows: arrows choose one, Enter inserts it.
+    lstDates->setFocus();
 }
 
 void frmDateTime::Form_Unload()

@@ -160,8 +160,10 @@ void frmScripts::Form_Load()
 
 void frmScripts::Form_Unload()
 {
-    if (currentWindow != QLatin1String(TableWizardName) && isDocOpen())
-        activeText1()->setFocus();
+    // A document on its way out (the last one closing) takes no focus.
+    if (CDocument *document = activeDocument();
+        currentWindow != QLatin1String(TableWizardName) && document && document->SourceRTB())
+        document->SourceRTB()->setFocus();
     m_keys.reset();
     objDirWalk.reset();
 }

@@ -340,6 +340,23 @@ void frmTableWiz::moveFrame(int direction)
     currentFrame += direction == 1 ? -1 : 1;
     checkButtons();
     showFrame(currentFrame);
+    // The cell page puts the focus in the cell box itself; the others
+    // start at their first box, as the keyboard user expects.
+    if (currentFrame != Cells)
+        focusFirstBox(Frame2[currentFrame]);
+}
+
+void frmTableWiz::focusFirstBox(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(page) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // Of a group of options, the one chosen takes the focus, as Tab gives it.
+        if (auto *option = qobject_cast<QRadioButton *>(w); option && option->autoExclusive() && !option->isChecked())
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void frmTableWiz::takeCounts()

@@ -74,6 +74,8 @@ public:
     void moveFrame(int direction);
     void deactivateFrames();
     void showFrame(int page);
+    // The page's first box in the tab order takes the focus.
+    static void focusFirstBox(QWidget *page);
     void checkButtons();
     void initTable();
     void buildCells();

@@ -1,5 +1,6 @@
 #include "linkman.h"
 
+#include "CDocument.h"
 #include "Common.h"
 #include "DialogControls.h"
 #include "ErrorReport.h"
@@ -117,11 +118,13 @@ linkman::linkman(QWidget *parent) : TLForm(parent)
     SSTab1->addTab(ListView1, QStringLiteral("Links"));
 
     auto *addPage = new QWidget;
+    // The label first: the page opens with the focus in it, and the boxes
+    // follow in the order of the keyboard.
+    txtLabel = lineBox("txtLabel", addPage);
     cboType = new QComboBox(addPage);
     cboType->setObjectName(QStringLiteral("cboType"));
     txtAddress = lineBox("txtAddress", addPage);
     txtHTMLText = lineBox("txtHTMLText", addPage);
-    txtLabel = lineBox("txtLabel", addPage);
     cmdAdd = dialogButton(addPage, "cmdAdd", "&Add link");
     auto *testNote = namedLabel("lblTest",
                                 QStringLiteral("Click on the link below to test the validity of your new or amended "
@@ -141,10 +144,10 @@ linkman::linkman(QWidget *parent) : TLForm(parent)
     noteRow->addWidget(namedLabel("lblNoteText", QStringLiteral("This feature will not work for relative links."),
                                   addPage), 1);
     auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Link Label:"), txtLabel);
     fields->addRow(QStringLiteral("Link type:"), cboType);
     fields->addRow(QStringLiteral("Link address:"), txtAddress);
     fields->addRow(QStringLiteral("HTML Link Description:"), txtHTMLText);
-    fields->addRow(QStringLiteral("Link Label:"), txtLabel);
     auto *addRowButtons = new QHBoxLayout;
     addRowButtons->addStretch();
     addRowButtons->addWidget(cmdAdd);
@@ -209,8 +212,10 @@ void linkman::Form_Load()
 
 void linkman::Form_Unload()
 {
-    if (currentWindow != QLatin1String(TableWizardName) && isDocOpen())
-        activeText1()->setFocus();
+    // A document on its way out (the last one closing) takes no focus.
+    if (CDocument *document = activeDocument();
+        currentWindow != QLatin1String(TableWizardName) && document && document->SourceRTB())
+        document->SourceRTB()->setFocus();
 }
 
 void linkman::addRow(const QString &label, const QString &link)

@@ -1,6 +1,7 @@
 #include "specialCharacterInsertion.h"
 
 #include "Common.h"
+#include "DocumentWindows.h"
 #include "SpecialChars.h"
 
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@ void specialCharacterInsertion::Form_Load()
 {
     fillSpecialCharList(lstSpecChars);
     selectFirstRow();
+    sizeToList();
 }
 
 void specialCharacterInsertion::lstSpecChars_DblClick()
@@ -31,9 +33,10 @@ void specialCharacterInsertion::lstSpecChars_DblClick()
         return;
     QPlainTextEdit *target = insertionTarget();
     replaceSelText(row->text(1), target);
-    // The wizard keeps its focus; a document takes it back for typing on.
+    // The wizard keeps its focus; a document takes the keyboard back for
+    // typing on, its window activated as a click into it would.
     if (!insertsIntoTableWizard())
-        target->setFocus();
+        giveKeyboardTo(target);
 }
 
 void specialCharacterInsertion::cmdInsert_Click()

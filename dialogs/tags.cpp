@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "CommonFiles.h"
+#include "DocumentWindows.h"
 #include "RuntimeError.h"
 #include "TagsFile.h"
 #include "Ui.h"
@@ -30,6 +31,7 @@ void tags::Form_Load()
 {
     loadTags();
     selectFirstRow();
+    sizeToList();
 }
 
 void tags::loadTags()
@@ -69,6 +71,14 @@ void tags::ListView1_DblClick()
         return;
     }
     insertTag(openTag, closingTag(closeField));
+}
+
+void tags::listDoubleClicked()
+{
+    ListView1_DblClick();
+    // On with typing in the document, as a click into it would.
+    if (!insertsIntoTableWizard() && isDocOpen())
+        giveKeyboardTo(activeText1());
 }
 
 void tags::cmdInsert_Click()

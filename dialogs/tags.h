@@ -19,7 +19,7 @@ public slots:
 
 protected:
     void Form_Load() override;
-    void listDoubleClicked() override { ListView1_DblClick(); }
+    void listDoubleClicked() override;
     void insertClicked() override { cmdInsert_Click(); }
 
 private:

@@ -5,6 +5,7 @@
 #include "CDocumentManager.h"
 #include "CVirtualDirManager.h"
 #include "Common.h"
+#include "CommonPaths.h"
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
@@ -316,7 +317,7 @@ void MDIForm1::grabReg()
         firstTimeUser();
 
     const QString initDir = SettingsStore::getSetting(section, QStringLiteral("InitDir"), QString());
-    lastDirectory = initDir.isEmpty() ? programFolder() : initDir;
+    lastDirectory = initDir.isEmpty() ? defaultFirstFolder() : initDir;
 
     const bool quickFile =
         SettingsStore::getSetting(section, QStringLiteral("QuickFile"), QStringLiteral("True")) == QLatin1String("True");

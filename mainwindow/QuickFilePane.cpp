@@ -1,9 +1,9 @@
 #include "QuickFilePane.h"
 
 #include "Common.h"
+#include "CommonPaths.h"
 #include "ErrorReport.h"
 #include "MainWindowLink.h"
-#include "ProgramFolder.h"
 #include "QuickFileLists.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -161,8 +161,8 @@ void QuickFilePane::SetQuickView()
     } catch (const RuntimeError &e) {
         if (e.number() != DeviceUnavailable)
             return;
-        // A drive that cannot be read: the program folder instead.
-        lastDirectory = programFolder();
+        // A drive that cannot be read: the folder of a user who chose none.
+        lastDirectory = defaultFirstFolder();
         try {
             pointAt(lastDirectory);
         } catch (const std::exception &) {

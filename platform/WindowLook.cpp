@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QHeaderView>
 #include <QSpacerItem>
+#include <QTreeView>
 
 int titleBarWidth(const QString &title)
 {
@@ -19,6 +21,18 @@ int titleBarWidth(const QString &title)
 QSpacerItem *titleSpacer(const QString &title)
 {
     return new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+}
+
+void fitColumnsToHeaders(QTreeView *list)
+{
+    QHeaderView *header = list->header();
+    for (int column = 0; column < header->count(); ++column) {
+        // The hint is the header text at the header's font, plus the sort
+        // arrow while the header shows one.
+        const int needed = header->sectionSizeHint(column);
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 QPixmap paintedPixmap(const std::function<void(QPainter &)> &paint, int size)

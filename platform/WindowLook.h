@@ -11,6 +11,7 @@
 class QPainter;
 class QPixmap;
 class QSpacerItem;
+class QTreeView;
 
 // The width a window needs for its whole title to show in the title bar:
 // the title in the bold face title bars use, and room for the bar's own
@@ -19,6 +20,10 @@ int titleBarWidth(const QString &title);
 
 // A layout item that keeps a layout at least titleBarWidth(title) wide.
 QSpacerItem *titleSpacer(const QString &title);
+
+// Widens each column of the list that is narrower than its header needs:
+// the whole header text, and room for the sort arrow where one shows.
+void fitColumnsToHeaders(QTreeView *list);
 
 // An icon in the sizes title bars, task bars and switchers ask for, each
 // painted by paint on a grid of 16 by 16 units.

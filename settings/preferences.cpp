@@ -5,6 +5,7 @@
 #include "CRichTextBox.h"
 #include "CVirtualDirManager.h"
 #include "Common.h"
+#include "CommonPaths.h"
 #include "CommonDialog.h"
 #include "DialogControls.h"
 #include "ErrorReport.h"
@@ -12,10 +13,10 @@
 #include "HtmlHelp.h"
 #include "MainWindowLink.h"
 #include "OptionsValues.h"
-#include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "Ui.h"
+#include "WindowLook.h"
 #include "frmAddBrowser.h"
 #include "frmAddString.h"
 
@@ -65,6 +66,7 @@ QTreeWidget *listView(QWidget *page, QObject *watcher, const char *name, const Q
         list->sortByColumn(0, Qt::AscendingOrder);
         list->setSortingEnabled(true);
     }
+    fitColumnsToHeaders(list);
     list->viewport()->installEventFilter(watcher);
     return list;
 }
@@ -353,7 +355,7 @@ void preferences::setUpValues()
     }
 
     txtUserName->setText(SettingsStore::getSetting(kUser, QStringLiteral("Name")));
-    lblInitDir->setText(SettingsStore::getSetting(kUser, QStringLiteral("InitDir"), programFolder()));
+    lblInitDir->setText(SettingsStore::getSetting(kUser, QStringLiteral("InitDir"), defaultFirstFolder()));
 }
 
 void preferences::fill_default_filter()
@@ -710,9 +712,11 @@ void preferences::cmdDelb_Click()
 
 void preferences::setupVDirs()
 {
-    const int half = lstVDir->viewport()->width() / 2;
-    lstVDir->header()->resizeSection(0, half);
-    lstVDir->header()->resizeSection(1, half);
+    // Each column half the list, whatever width the list has by the time
+    // it shows, and never narrower than its header.
+    QHeaderView *header = lstVDir->header();
+    header->setMinimumSectionSize(qMax(header->sectionSizeHint(0), header->sectionSizeHint(1)));
+    header->setSectionResizeMode(QHeaderView::Stretch);
     for (const CVDir *dir : vdirManager().VirtualDirectories().NewEnum())
         new QTreeWidgetItem(lstVDir, {dir->FileSystemPath(), dir->URL()});
 }

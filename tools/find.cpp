@@ -1,6 +1,7 @@
 #include "find.h"
 
 #include "CDocument.h"
+#include "ClearOfHit.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "FindText.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,9 @@ find::find(QWidget *parent) : TLForm(parent)
     connect(cmdFind, &QPushButton::clicked, this, [this] { guard([this] { cmdFind_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { guard([this] { cmdClose_Click(); }); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { guard([this] { cmdHelp_Click(); }); });
+    // The combo takes the focus for its line edit and hands the focus-in
+    // on directly, past any filter: the whole text is selected here.
+    cboFindText->installEventFilter(this);
     cboFindText->lineEdit()->installEventFilter(this);
 }
 
@@ -97,8 +102,28 @@ void find::Form_Unload()
 
 bool find::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cboFindText->lineEdit() && event->type() == QEvent::FocusIn)
-        selectAllText(cboFindText->lineEdit());
+    QLineEdit *box = cboFindText->lineEdit();
+    if (watched == cboFindText && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Back from the box's own menu or list, what the user selected stays.
+        if (reason != Qt::PopupFocusReason) {
+            selectAllText(box);
+            // The click that brings the focus places the caret when it
+            // lands: the text is selected again once it is over.
+            m_selectAfterClick = reason == Qt::MouseFocusReason;
+        }
+    } else if (watched == box && event->type() == QEvent::MouseButtonRelease && m_selectAfterClick) {
+        m_selectAfterClick = false;
+        // Once the box has handled the release; a drag across the text
+        // selects what it crossed, as always.
+        QMetaObject::invokeMethod(
+            box,
+            [box] {
+                if (!box->hasSelectedText())
+                    selectAllText(box);
+            },
+            Qt::QueuedConnection);
+    }
     return TLForm::eventFilter(watched, event);
 }
 
@@ -174,6 +199,7 @@ void find::cmdFind_Click()
     foundPos = findInSourceBox(text1, TextFinder(text, options), searchStart, searchEnd);
     if (foundPos >= 0) {
         showHit(text1, foundPos, int(text.size()));
+        moveClearOfSelection(this, text1);
         searchStart = foundPos + int(text.size());
         cmdFind->setText(kNextSearch);
         return;

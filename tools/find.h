@@ -47,4 +47,7 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_selectAfterClick = false;
 };

@@ -1,6 +1,7 @@
 #include "findReplace.h"
 
 #include "CDocument.h"
+#include "ClearOfHit.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "FindText.h"
@@ -355,6 +356,7 @@ int findReplace::runReplaceOne(QPlainTextEdit *text1, const QString &what, const
             break;
         }
         showHit(box, foundPos, findLength);
+        moveClearOfSelection(this, box);
         if (!pointerRestored) {
             wait.off();
             pointerRestored = true;

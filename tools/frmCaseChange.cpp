@@ -245,12 +245,16 @@ void frmCaseChange::showEvent(QShowEvent *event)
 void frmCaseChange::setGroup(int group, bool enabled)
 {
     const QList<QList<QWidget *>> groups = {
-        {Label3, Frame2},
-        {lstFiles, cmdAddFiles, cmdRemoveOne, cmdClear, Frame3},
-        {lblStartDir, Label2, cboFilter, chkSubDir, Frame1},
+        {Label3},
+        {lstFiles, cmdAddFiles, cmdRemoveOne, cmdClear},
+        {lblStartDir, Label2, cboFilter, chkSubDir},
     };
     for (QWidget *control : groups[group])
         control->setEnabled(enabled);
+    // A frame's caption names its option beside it, so it looks as that
+    // option is: greyed only when the option cannot be chosen.
+    const QList<QGroupBox *> frames = {Frame2, Frame3, Frame1};
+    frames[group]->setEnabled(optWhere[group]->isEnabled());
     // The list's buttons follow the list within their enabled group.
     if (group == 1 && enabled && lstFiles->count() == 0) {
         cmdRemoveOne->setEnabled(false);

@@ -1,8 +1,10 @@
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
+#include "Keyboard.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -412,6 +416,62 @@ private slots:
             if (name != "index.html")
                 QVERIFY2(linkedFromIndex.contains(name), qPrintable("index.html does not link " + name));
         }
+    }
+
+    // Every title in the contents list reads whole: the list is as wide as
+    // the longest one, without a scroll bar across.
+    void contentsListShowsWholeTitles()
+    {
+        qputenv("TAGLOOM_PROGRAM_DIR", QFileInfo(shippedHelpDir()).path().toLocal8Bit());
+        resetProgramFolder();
+        const auto back = qScopeGuard([this] {
+            qputenv("TAGLOOM_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
+            resetProgramFolder();
+        });
+        ScopedScriptedUi ui;
+        QWidget caller;
+        showHelpTopic(&caller, "38.html");
+        HelpWindow *window = HelpWindow::instance();
+        QVERIFY(window && window->isVisible());
+        QCoreApplication::processEvents();
+        QListWidget *list = window->contents();
+        QVERIFY(list->count() > 20);
+        const QFontMetrics metrics(list->font());
+        int longest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            longest = qMax(longest, metrics.horizontalAdvance(list->item(row)->text()));
+        QVERIFY2(list->viewport()->width() > longest,
+                 qPrintable(QString("%1 %2").arg(list->viewport()->width()).arg(longest)));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(window->browser()->width() >= 280);
+    }
+
+    // Escape closes the help window from wherever its keyboard is; the
+    // next request shows it again.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("contents list") << "lstContents";
+        QTest::newRow("page") << "brwHelp";
+        QTest::newRow("Home button") << "cmdHome";
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, focus);
+        ScopedScriptedUi ui;
+        QWidget caller;
+        showHelpTopic(&caller, "38.html");
+        HelpWindow *window = HelpWindow::instance();
+        QVERIFY(window && window->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), window);
+        window->findChild<QWidget *>(focus)->setFocus();
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        showHelpTopic(&caller, "9.html");
+        QCOMPARE(HelpWindow::instance(), window);
+        QVERIFY(window->isVisible());
     }
 
     // A second topic on one object: the window shows the page named last.

@@ -98,6 +98,28 @@ private slots:
         QFETCH(QRect, expected);
         QCOMPARE(::fittedInside(window, QRect(0, 0, 800, 600)), expected);
     }
+
+    void followingArea_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<QRect>("expected");
+        // The area changes to 800 x 600 (three quarters: 600 x 450).
+        QTest::newRow("placed, area grew") << QRect(0, 0, 450, 300) << true << QRect(0, 0, 600, 450);
+        QTest::newRow("placed, area shrank") << QRect(0, 0, 900, 600) << true << QRect(0, 0, 600, 450);
+        QTest::newRow("placed one step on") << QRect(25, 25, 900, 600) << true << QRect(25, 25, 600, 450);
+        QTest::newRow("placed near the far corner") << QRect(300, 200, 900, 600) << true << QRect(200, 150, 600, 450);
+        QTest::newRow("user's, inside") << QRect(100, 50, 300, 200) << false << QRect(100, 50, 300, 200);
+        QTest::newRow("user's, past the right edge") << QRect(700, 50, 300, 200) << false << QRect(500, 50, 300, 200);
+        QTest::newRow("user's, wider than the area") << QRect(100, 50, 1000, 200) << false << QRect(0, 50, 800, 200);
+    }
+    void followingArea()
+    {
+        QFETCH(QRect, window);
+        QFETCH(bool, placed);
+        QFETCH(QRect, expected);
+        QCOMPARE(::followingArea(window, placed, QRect(0, 0, 800, 600)), expected);
+    }
 };
 
 QTEST_MAIN(TestWindowPlacement)

@@ -2,12 +2,14 @@
 #include "Common.h"
 #include "DateRows.h"
 #include "HelpWindow.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "SelectText.h"
 #include "frmDateTime.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QListWidget>
@@ -112,6 +114,32 @@ private slots:
             emit d->lstDates->itemDoubleClicked(row);
         });
         QCOMPARE(sourceText(text1), dateRowsOf(QDate(2024, 3, 5))[3]);
+    }
+
+    // The keyboard starts on the rows and Insert is the default button: an
+    // arrow key chooses a row and Enter inserts it, as a double click does.
+    void enterInsertsTheRowChosenByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterInsertsTheRowChosenByKey()
+    {
+        QFETCH(int, key);
+        QPlainTextEdit *text1 = open("");
+        withDialog([key](frmDateTime *d) {
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), d);
+            QCOMPARE(QApplication::focusWidget(), d->lstDates);
+            QVERIFY(d->cmdInsert->isDefault());
+            pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Down);
+            QCOMPARE(d->lstDates->currentRow(), 2);
+            pressKey(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        });
+        QCOMPARE(sourceText(text1), dateRowsOf(QDate::currentDate())[2]);
+        QVERIFY(!TLForm::loadedForm("frmDateTime"));
     }
 
     void cancelInsertsNothing()

@@ -182,14 +182,62 @@ private slots:
 
     void pictureFilterIgnoresLetterCase()
     {
-        QCOMPARE(qtNameFilters(imageFileFilter()).size(), 4);
-        QVERIFY(imageFileFilter().startsWith("All Files (*.bmp, *.gif, *.jpg)|"));
+        QCOMPARE(qtNameFilters(imageFileFilter()).size(), 8);
+        QVERIFY(imageFileFilter().startsWith("All Files (*.bmp, *.gif, *.jpg)|*.[bB][mM][pP];*.[gG][iI][fF];*.[jJ][pP][gG]|"
+                                             "BMP Files (*.bmp)|*.[bB][mM][pP]|GIF Files (*.gif)|*.[gG][iI][fF]|"
+                                             "JPG Files (*.jpg)|*.[jJ][pP][gG]|"));
         QCOMPARE(filtersMatching("photo.JPG"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)"}));
         QCOMPARE(filtersMatching("photo.jpg"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)"}));
         QCOMPARE(filtersMatching("Logo.Gif"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "GIF Files (*.gif)"}));
         QCOMPARE(filtersMatching("a.BMP"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "BMP Files (*.bmp)"}));
-        QCOMPARE(filtersMatching("a.png"), QStringList());
+        QCOMPARE(filtersMatching("a.PNG"), QStringList({"PNG Files (*.png)"}));
         QCOMPARE(filtersMatching("jpg"), QStringList());
+    }
+
+    // After the three kinds of old, the pictures of today's web sites are
+    // offered, each in an entry of its own, and their sizes are read as
+    // the others' are.
+    void picturesOfTheDesktop_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("PNG") << "pics/logo.png" << "PNG Files (*.png)";
+        QTest::newRow("JPEG") << "pics/photo.jpeg" << "JPEG Files (*.jpeg)";
+        QTest::newRow("SVG") << "pics/drawing.svg" << "SVG Files (*.svg)";
+        QTest::newRow("WebP") << "pics/photo.webp" << "WebP Files (*.webp)";
+    }
+    void picturesOfTheDesktop()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, entry);
+        QStringList entries;
+        for (const QString &filter : qtNameFilters(imageFileFilter()))
+            entries << filter.left(filter.lastIndexOf(" ("));
+        QCOMPARE(entries, QStringList({"All Files (*.bmp, *.gif, *.jpg)", "BMP Files (*.bmp)", "GIF Files (*.gif)",
+                                       "JPG Files (*.jpg)", "PNG Files (*.png)", "JPEG Files (*.jpeg)",
+                                       "SVG Files (*.svg)", "WebP Files (*.webp)"}));
+        QCOMPARE(filtersMatching(QFileInfo(name).fileName()), QStringList({entry}));
+
+        const QString path = f.dir.filePath("site/" + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (name.endsWith(".svg")) {
+            f.write("site/" + name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                                    "<rect width=\"40\" height=\"30\" fill=\"teal\"/></svg>\n");
+        } else {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QVERIFY2(image.save(path, QFileInfo(name).suffix().toUpper().toLatin1()), qPrintable(name));
+        }
+        QPlainTextEdit *box = openPage();
+        f.ui().answerFiles({path});
+        withDialog([&](frmImage *d) {
+            d->cmbBrowse->click();
+            QVERIFY(f.ui().messages.isEmpty());
+            QCOMPARE(d->txtWidth->text(), QString("40"));
+            QCOMPARE(d->txtHeight->text(), QString("30"));
+            d->cmdInsert->click();
+        });
+        QCOMPARE(sourceText(box), "a<IMG SRC=\"" + name + "\" WIDTH=\"40\" HEIGHT=\"30\" BORDER=\"0\">b");
     }
 
     void opensAsDesigned()

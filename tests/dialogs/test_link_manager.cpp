@@ -2,6 +2,7 @@
 #include "Common.h"
 #include "FileSizeLimit.h"
 #include "HelpWindow.h"
+#include "Keyboard.h"
 #include "LinkHtml.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
@@ -12,12 +13,14 @@
 #include "linkman.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -588,6 +591,32 @@ private slots:
         QCOMPARE(boxesOf(m), QString("http://|||"));
         QCOMPARE(m->lblFullLink->text(), QString("(No data entered)"));
         QCOMPARE(m->focusWidget(), static_cast<QWidget *>(m->txtLabel));
+    }
+
+    // The add page opens with the keyboard in its first box, the label,
+    // and Tab goes down the boxes in the order they stand.
+    void addPageStartsInItsFirstBox()
+    {
+        openPage();
+        linkman *m = openManager();
+        QVERIFY(m);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+        QTabBar *tabs = m->SSTab1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QCOMPARE(m->SSTab1->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m->txtLabel));
+        typeText("Home");
+        QCOMPARE(m->txtLabel->text(), QString("Home"));
+
+        // Top to bottom, the boxes are the label, the type, the address
+        // and the description, and the focus goes that way too.
+        const QList<QWidget *> boxes = {m->txtLabel, m->cboType, m->txtAddress, m->txtHTMLText};
+        for (int i = 1; i < boxes.size(); ++i) {
+            QVERIFY(boxes[i]->mapTo(m, QPoint(0, 0)).y() > boxes[i - 1]->mapTo(m, QPoint(0, 0)).y());
+            pressKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), boxes[i]);
+        }
     }
 
     // Saved links are there after a restart of the editor.

@@ -2,6 +2,7 @@
 #include "Common.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
 #include "SourceBox.h"
@@ -11,10 +12,13 @@
 #include "tags.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -261,6 +265,25 @@ private slots:
         QVERIFY(!TLForm::loadedForm("tags"));
     }
 
+    // The tool windows close with the last document without a word: none
+    // reaches for the closing document's box.
+    void lastDocumentClosesTheToolWindowsQuietly()
+    {
+        writeTags("<B>,</B>,Bold\r\n");
+        QDir(f.dir.path()).mkpath("Scripts");
+        f.write("Scripts/hello.js", "alert('hello');\r\n");
+        open("x");
+        const QStringList windows = {"tags", "specialCharacterInsertion", "linkman", "frmScripts"};
+        for (const char *item : {"mnuInsert_Tags", "mnuInsert_SpecialChars", "mnuInsert_Links", "mnuInsert_Scripts"})
+            w->action(item)->trigger();
+        for (const QString &name : windows)
+            QVERIFY2(TLForm::loadedForm(name), qPrintable(name));
+        w->action("mnuFile_Close")->trigger();
+        for (const QString &name : windows)
+            QVERIFY2(!TLForm::loadedForm(name), qPrintable(name));
+        QCOMPARE(f.ui().log, QStringList());
+    }
+
     // ---- Tags ----
 
     void tagsListTheFile()
@@ -358,6 +381,97 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("Say Hello"));
         QVERIFY(f.ui().messages.isEmpty());
         QVERIFY(loaded<tags>("tags"));
+    }
+
+    // ---- The keyboard and the columns ----
+
+    // A double click puts the row into the document and hands it the
+    // keyboard: the main window active, the source box focused, so the
+    // next keys typed land in the document.
+    void doubleClickHandsTheDocumentTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("special characters") << "specialCharacterInsertion" << 64 << "Fish &amp;ok chips";
+        QTest::newRow("tags") << "tags" << 1 << "Fish <BR>ok chips";
+    }
+    void doubleClickHandsTheDocumentTheKeyboard()
+    {
+        QFETCH(QString, palette);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        writeTags("<B>,</B>,Bold\r\n<BR>,(n/a),Line break\r\n");
+        QPlainTextEdit *box = open("Fish  chips");
+        select(box, 5, 0);
+        w->action(palette == QLatin1String("tags") ? "mnuInsert_Tags" : "mnuInsert_SpecialChars")->trigger();
+        auto *form = qobject_cast<PaletteForm *>(TLForm::loadedForm(palette));
+        QVERIFY(form);
+        // The window system's word that the palette is active.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), form);
+        auto *list = form->findChild<QTreeWidget *>();
+        list->scrollToItem(list->topLevelItem(row));
+        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(QApplication::focusWidget(), box);
+        typeText("ok");
+        QCOMPARE(box->toPlainText(), text);
+        QVERIFY(TLForm::loadedForm(palette));
+        QVERIFY(f.ui().messages.isEmpty());
+    }
+
+    // Insert in the Tags palette leaves the keyboard in its list.
+    void tagsInsertKeepsTheKeyboard()
+    {
+        writeTags("<B>,</B>,Bold\r\n");
+        QPlainTextEdit *box = open("Say Hello");
+        w->action("mnuInsert_Tags")->trigger();
+        auto *palette = loaded<tags>("tags");
+        // The window system's word that the palette is active.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), palette);
+        QTest::mouseClick(palette->cmdInsert, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->toPlainText(), QStringLiteral("<B></B>Say Hello"));
+        QCOMPARE(QApplication::activeWindow(), palette);
+        QCOMPARE(QApplication::focusWidget(), palette->ListView1);
+    }
+
+    // Each column is as wide as its widest text and its header, and the
+    // palette shows them all side by side.
+    void columnsShowTheirWholeTexts_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::newRow("special characters") << "specialCharacterInsertion";
+        QTest::newRow("tags") << "tags";
+    }
+    void columnsShowTheirWholeTexts()
+    {
+        QFETCH(QString, palette);
+        writeTags("<BLOCKQUOTE>,</BLOCKQUOTE>,Long quotation, set apart from the text as a block\r\n"
+                  "<B>,</B>,Bold\r\n<ADDRESS>,</ADDRESS>,Contact information of the author of the page\r\n");
+        open("x");
+        w->action(palette == QLatin1String("tags") ? "mnuInsert_Tags" : "mnuInsert_SpecialChars")->trigger();
+        auto *form = qobject_cast<PaletteForm *>(TLForm::loadedForm(palette));
+        QVERIFY(form && form->isVisible());
+        QCoreApplication::processEvents();
+        auto *list = form->findChild<QTreeWidget *>();
+        const QFontMetrics metrics(list->font());
+        for (int column = 0; column < list->columnCount(); ++column) {
+            int widest = QFontMetrics(list->header()->font()).horizontalAdvance(list->headerItem()->text(column));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                widest = qMax(widest, metrics.horizontalAdvance(list->topLevelItem(i)->text(column)));
+            QVERIFY2(list->columnWidth(column) > widest, qPrintable(list->headerItem()->text(column)));
+        }
+        QVERIFY(list->header()->length() <= list->viewport()->width());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        // The user may make it larger.
+        QCOMPARE(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(form->layout()->sizeConstraint() != QLayout::SetFixedSize);
     }
 
     // ---- The Table Wizard's cell box ----

@@ -2,6 +2,7 @@
 #include "Common.h"
 #include "DialogControls.h"
 #include "HelpWindow.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "SelectText.h"
@@ -13,6 +14,7 @@
 #include "textFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -477,6 +479,44 @@ private slots:
 
     // The cell box selects its text when the user moves into it, not when
     // the focus comes back from the cell menu or from a dialog it opened.
+    // The keyboard starts in each page's first box: the counts, then after
+    // a click on Next the width option chosen, after Back the counts again,
+    // and on the cell page the cell box.
+    void pagesStartAtTheirFirstBox()
+    {
+        open();
+        withWizard([](frmTableWiz *wiz) {
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), wiz);
+            QCOMPARE(QApplication::focusWidget(), wiz->txtCols);
+            typeText("2");
+            pressKey(Qt::Key_Tab);
+            typeText("3");
+            QCOMPARE(wiz->txtCols->text(), QString("2"));
+            QCOMPARE(wiz->txtRows->text(), QString("3"));
+
+            QTest::mouseClick(wiz->Command1[Next], Qt::LeftButton);
+            QCOMPARE(pageShown(wiz), 1);
+            QCOMPARE(QApplication::focusWidget(), wiz->optTW[2]);
+            QTest::mouseClick(wiz->Command1[Back], Qt::LeftButton);
+            QCOMPARE(pageShown(wiz), 0);
+            QCOMPARE(QApplication::focusWidget(), wiz->txtCols);
+
+            QTest::mouseClick(wiz->Command1[Next], Qt::LeftButton);
+            pressKey(Qt::Key_Left);
+            pressKey(Qt::Key_Left);
+            QVERIFY(wiz->optTW[0]->isChecked());
+            QTest::mouseClick(wiz->Command1[Next], Qt::LeftButton);
+            QCOMPARE(pageShown(wiz), 2);
+            QCOMPARE(QApplication::focusWidget(), wiz->txtCellText);
+            typeText("cell");
+            QCOMPARE(wiz->tableCells.at(0, 0).text, QString("cell"));
+            QTest::mouseClick(wiz->Command1[Back], Qt::LeftButton);
+            QCOMPARE(pageShown(wiz), 1);
+            QCOMPARE(QApplication::focusWidget(), wiz->optTW[0]);
+        });
+    }
+
     void cellBoxSelectsAllOnlyOnAMove_data()
     {
         QTest::addColumn<int>("reason");

@@ -114,6 +114,90 @@ private slots:
         QCOMPARE(sub->size(), visibleArea(*w).size() * 3 / 4);
     }
 
+    // The start-up document keeps the cascade size when the area settles
+    // at another size after the window shows (a window manager maximising
+    // it, a screen smaller than asked for).
+    void startUpDocumentFollowsTheAreaToItsSize()
+    {
+        QDir(f.dir.path()).mkpath("Templates");
+        f.write("Templates/Default Template.tpl", "<HTML></HTML>");
+        SettingsStore::saveSetting("User", "newFile", "True");
+        w = new MDIForm1;
+        QVERIFY(w->MDIForm_Load());
+        w->resize(700, 520);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QMdiSubWindow *sub = w->MDIClient->subWindowList().first();
+        w->resize(1200, 860);
+        QCoreApplication::processEvents();
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+        QCOMPARE(sub->size(), visibleArea(*w).size() * 3 / 4);
+    }
+
+    // Whatever makes the area larger or smaller, every window stays wholly
+    // inside it: one still where the program put it keeps three quarters
+    // of the area, one the user moved or sized keeps its size where it
+    // fits and is moved in from the edge.
+    void windowsFollowTheArea_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("quick-file pane shown") << "QuickFile=False" << "mnuView_QuickFile";
+        QTest::newRow("quick-file pane hidden") << "QuickFile=True" << "mnuView_QuickFile";
+        QTest::newRow("document assistant shown") << "DocumentAssistant=False" << "mnuView_DocumentAssistant";
+        QTest::newRow("document assistant hidden") << "DocumentAssistant=True" << "mnuView_DocumentAssistant";
+        QTest::newRow("form toolbar shown") << "QuickFile=False" << "mnuToolBars_forms";
+        QTest::newRow("main window narrower") << "QuickFile=False" << "narrower";
+        QTest::newRow("main window wider") << "QuickFile=False" << "wider";
+    }
+    void windowsFollowTheArea()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, change);
+        SettingsStore::saveSetting("User", setting.section('=', 0, 0), setting.section('=', 1));
+        startMainWindow();
+        w->resize(1000, 760);
+        QCoreApplication::processEvents();
+        QMdiSubWindow *placed = open("a.html");
+        QMdiSubWindow *moved = open("b.html");
+        QCoreApplication::processEvents();
+        const QRect before = visibleArea(*w);
+        // The user's window: small, against the bottom right corner.
+        moved->resize(300, 200);
+        moved->move(before.width() - 300, before.height() - 200);
+        QVERIFY(before.contains(moved->geometry()));
+
+        if (change == QLatin1String("narrower"))
+            w->resize(760, 760);
+        else if (change == QLatin1String("wider"))
+            w->resize(1200, 760);
+        else
+            w->action(change)->trigger();
+        QCoreApplication::processEvents();
+
+        const QRect area = visibleArea(*w);
+        QVERIFY(area.size() != before.size());
+        QVERIFY(!w->MDIClient->horizontalScrollBar()->isVisible());
+        QVERIFY(!w->MDIClient->verticalScrollBar()->isVisible());
+        for (QMdiSubWindow *sub : {placed, moved}) {
+            QVERIFY(area.contains(sub->geometry()));
+            verifyFilled(sub);
+        }
+        QCOMPARE(placed->pos(), QPoint(0, 0));
+        QCOMPARE(placed->size(), area.size() * 3 / 4);
+        QCOMPARE(moved->size(), QSize(300, 200));
+        // Left where it was unless the area's edge came past it.
+        if (area.contains(QRect(before.width() - 300, before.height() - 200, 300, 200)))
+            QCOMPARE(moved->pos(), QPoint(before.width() - 300, before.height() - 200));
+        else
+            QVERIFY(moved->geometry().right() == area.right() || moved->geometry().bottom() == area.bottom());
+
+        // A window opened now takes three quarters of the area as it is.
+        QMdiSubWindow *third = open("c.html");
+        QCOMPARE(third->size(), area.size() * 3 / 4);
+        QVERIFY(area.contains(third->geometry()));
+    }
+
     // Cascade and tile give every window a usable size, its source box
     // filling it; tiled windows share the whole area without gap or
     // overlap.

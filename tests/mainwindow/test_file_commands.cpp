@@ -5,7 +5,6 @@
 #include "EditorTestEnvironment.h"
 #include "FileRunProgress.h"
 #include "MDIForm1.h"
-#include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "TLForm.h"
@@ -147,7 +146,7 @@ private slots:
         QCOMPARE(asked.title, QString("Open HTML file (multiple selections allowed)"));
         QVERIFY(asked.multiSelect);
         QCOMPARE(asked.filterIndex, 3);
-        QCOMPARE(asked.initDir, programFolder());
+        QCOMPARE(asked.initDir, QDir::homePath());  // no initial folder stored
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"one.html", "two.htm", "three.txt"}));
         QCOMPARE(w->openFiles(), QStringList({path("docs/one.html"), path("docs/two.htm"), path("docs/three.txt")}));
         QCOMPARE(lastDirectory, path("docs"));

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -124,28 +125,28 @@ private slots:
     {
         QTest::addColumn<QStringList>("settings");  // key=value pairs of section User
         QTest::addColumn<bool>("firstRun");
-        QTest::addColumn<QString>("lastDir");        // "<program>" for the program folder
+        QTest::addColumn<QString>("lastDir");        // "<home>" for the user's home folder
         QTest::addColumn<bool>("quickFile");
         QTest::addColumn<bool>("assistant");
         QTest::addColumn<bool>("assistantRight");
         QTest::addColumn<long>("back");
         QTest::addColumn<long>("fore");
 
-        QTest::newRow("empty store") << QStringList() << true << "<program>" << true << true << false << -1L << -1L;
+        QTest::newRow("empty store") << QStringList() << true << "<home>" << true << true << false << -1L << -1L;
         QTest::newRow("opposites")
             << QStringList({"LCase=True", "InitDir=/nowhere/at all", "QuickFile=False", "DocumentAssistant=False",
                             "BGColor=16777215", "ForeColor=255"})
             << false << "/nowhere/at all" << false << false << false << 0xFFFFFFL << 255L;
         QTest::newRow("lower-case true hides the pane")
             << QStringList({"LCase=False", "QuickFile=true", "DocumentAssistant=true", "PreviewAlign=4"}) << false
-            << "<program>" << false << true << true << -1L << -1L;
+            << "<home>" << false << true << true << -1L << -1L;
         QTest::newRow("numbers as Booleans")
-            << QStringList({"LCase=x", "DocumentAssistant=0"}) << false << "<program>" << true << false << false
+            << QStringList({"LCase=x", "DocumentAssistant=0"}) << false << "<home>" << true << false << false
             << -1L << -1L;
         QTest::newRow("garbage reads as defaults")
             << QStringList({"LCase=False", "QuickFile=yes", "DocumentAssistant=maybe", "BGColor=red",
                             "ForeColor=99999999999", "PreviewAlign=left"})
-            << false << "<program>" << false << true << false << -1L << -1L;
+            << false << "<home>" << false << true << false << -1L << -1L;
     }
     void grabReg()
     {
@@ -174,7 +175,9 @@ private slots:
         } else {
             QVERIFY(ui->messages.isEmpty());
         }
-        QCOMPARE(lastDirectory, lastDir == "<program>" ? programFolder() : lastDir);
+        QCOMPARE(lastDirectory, lastDir == "<home>" ? QDir::homePath() : lastDir);
+        // Nothing stored: the user's folder, not the program's.
+        QVERIFY(lastDirectory != programFolder());
         QCOMPARE(w.action("mnuView_QuickFile")->isChecked(), quickFile);
         QCOMPARE(w.button("Toolbar2", "quick_file")->isChecked(), quickFile);
         QCOMPARE(w.CoolBar1->isVisible(), quickFile);

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "MainWindowLink.h"
+#include "ProgramFolder.h"
 #include "QuickFileLists.h"
 #include "QuickFilePane.h"
 #include "SettingsStore.h"
@@ -185,6 +186,27 @@ private slots:
         emit pane()->Combo5->activated(1);
         QCOMPARE(itemTexts(pane()->File1), QStringList({"a.html"}));
         QCOMPARE(storedFilter(), QString("1"));
+    }
+
+    // With no initial folder stored, the pane and the file dialogs start
+    // in the user's home folder; the templates still come from the
+    // program folder.
+    void noStoredFolderStartsAtHome()
+    {
+        QDir(t.dir.path()).mkpath("Templates");
+        t.write("Templates/Default Template.tpl", "<HTML></HTML>");
+        SettingsStore::saveSetting("User", "newFile", "True");
+        t.start();
+        const QString home = QDir::cleanPath(QDir::homePath());
+        QVERIFY(home != QDir::cleanPath(programFolder()));
+        QCOMPARE(lastDirectory, QDir::homePath());
+        QCOMPARE(pane()->Dir1->path(), home);
+        QCOMPARE(t.w->MDIClient->subWindowList().size(), 1);  // the default template
+
+        t.ui().cancelFileDialog();
+        t.w->action("mnuFile_Open")->trigger();
+        QCOMPARE(t.ui().fileDialogs.size(), 1);
+        QCOMPARE(QDir::cleanPath(t.ui().fileDialogs.first().initDir), home);
     }
 
     void chosenPatternComesBack()

@@ -8,7 +8,6 @@
 #include "EditorTestEnvironment.h"
 #include "HelpWindow.h"
 #include "ModalDriver.h"
-#include "ProgramFolder.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "SourceBox.h"
@@ -20,6 +19,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -164,6 +166,44 @@ private slots:
         m_ui.reset();
     }
 
+    // ---- The lists' columns ----
+
+    // Every header reads whole at the system font: its text with the
+    // header's margins, and beside it the sort arrow where one shows. The
+    // mappings' columns share the list's width half and half.
+    void listHeadersShowTheirWholeText_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("user strings") << int(preferences::UserStringsPage) << "ListView1";
+        QTest::newRow("browsers") << int(preferences::BrowsersPage) << "ListView2";
+        QTest::newRow("virtual directories") << int(preferences::VirtualDirectoriesPage) << "lstVDir";
+    }
+    void listHeadersShowTheirWholeText()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, list);
+        openOptions();
+        p->SSTab1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        auto *view = p->findChild<QTreeWidget *>(list);
+        QVERIFY(view && view->isVisible());
+        QHeaderView *header = view->header();
+        const QFontMetrics metrics(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < header->count(); ++column) {
+            const QString text = view->headerItem()->text(column);
+            int needed = metrics.horizontalAdvance(text) + margins;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+                needed += header->height();
+            QVERIFY2(header->sectionSize(column) >= needed, qPrintable(text));
+        }
+        if (list == QLatin1String("lstVDir")) {
+            QVERIFY(qAbs(header->sectionSize(0) - header->sectionSize(1)) <= 1);
+            QVERIFY(qAbs(header->sectionSize(0) + header->sectionSize(1) - view->viewport()->width()) <= 1);
+        }
+    }
+
     // ---- General page and Apply ----
 
     void firstRunShowsAndApplyWritesTheDefaults()
@@ -177,7 +217,7 @@ private slots:
         QVERIFY(p->optSL[0]->isChecked());
         QVERIFY(!p->optSL[1]->isChecked());
         QCOMPARE(p->txtUserName->text(), QString());
-        QCOMPARE(p->lblInitDir->text(), programFolder());
+        QCOMPARE(p->lblInitDir->text(), QDir::homePath());
         QCOMPARE(p->cboDFilter->currentText(), QString("All Files (*.*)"));
         QVERIFY(!p->chkVirtual->isChecked());
 
@@ -185,11 +225,11 @@ private slots:
         const QStringList expected = {
             "LCase=False", "Slash=False", "newFile=True", "relPath=True", "prefillAuthor=False",
             "prefillProgram=True", "QuickFile=True", "DocumentAssistant=True", "ScriptLang=JS",
-            "EnforceVDirs=0", "Name=", "InitDir=" + programFolder(), "BGColor=-1", "ForeColor=-1", "DFilter=0"};
+            "EnforceVDirs=0", "Name=", "InitDir=" + QDir::homePath(), "BGColor=-1", "ForeColor=-1", "DFilter=0"};
         for (const QString &pair : expected)
             QCOMPARE(pair.section('=', 0, 0) + "=" + user(pair.section('=', 0, 0)), pair);
-        QCOMPARE(lastDirectory, programFolder());
-        QCOMPARE(w->calls, QStringList({"SetQuickView " + programFolder()}));
+        QCOMPARE(lastDirectory, QDir::homePath());
+        QCOMPARE(w->calls, QStringList({"SetQuickView " + QDir::homePath()}));
         QVERIFY(p->isVisible());  // Apply leaves it open
         QVERIFY(ui().messages.isEmpty());
     }
@@ -324,7 +364,7 @@ private slots:
         openOptions();
         QTest::mouseDClick(p->lblInitDir, Qt::LeftButton);  // cancelled
         QCOMPARE(ui().folderTitles, QStringList({"Select your preferred startup directory."}));
-        QCOMPARE(p->lblInitDir->text(), programFolder());
+        QCOMPARE(p->lblInitDir->text(), QDir::homePath());
         ui().folderAnswers.push_back("/srv/site");
         QTest::mouseDClick(p->lblInitDir, Qt::LeftButton);
         QCOMPARE(p->lblInitDir->text(), QString("/srv/site"));

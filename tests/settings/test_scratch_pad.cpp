@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
+#include "Keyboard.h"
 #include "MainWindowFixture.h"
 #include "SettingsStore.h"
 #include "SourceBox.h"
@@ -12,6 +13,7 @@
 #include "frmScratchPad.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -250,6 +252,37 @@ private slots:
         QTest::keyClick(pad, Qt::Key_Escape);
         QCOMPARE(t.ui().messages.size(), 1);
         QCOMPARE(loadedPad(), pad);
+    }
+
+    // Escape typed in the pad itself goes through the closing question:
+    // No closes the pad, Cancel keeps it with its text.
+    void escapeFromThePadsTextAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No") << int(MsgAnswer::No) << true;
+        QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false;
+    }
+    void escapeFromThePadsTextAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        frmScratchPad *pad = openPad();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), pad);
+        QCOMPARE(QApplication::focusWidget(), pad->spRTF1);
+        typeText("notes");
+        t.ui().clearRecords();
+        t.ui().msgAnswers.push_back(MsgAnswer(answer));
+        pressKey(Qt::Key_Escape);
+        QCOMPARE(t.ui().messages.size(), 1);
+        QCOMPARE(t.ui().lastMessage().title, QString("Text Changed"));
+        if (closes) {
+            QVERIFY(!loadedPad());
+        } else {
+            QCOMPARE(loadedPad(), pad);
+            QCOMPARE(pad->spRTF1->toPlainText(), QString("notes"));
+        }
     }
 
     void shutDownAsksAfterTheDocuments()

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -304,6 +305,36 @@ private slots:
         QCOMPARE(readBytes(files[0]), QByteArray("<a href=\"a.htm\"><img src=\"b.gif\">"));
         QCOMPARE(readBytes(files[1]), QByteArray("<a href=\"A.htm\"><img src=\"B.gif\">"));
         QVERIFY(f.w->isEnabled());
+    }
+
+    // Each option's caption is the title of the frame beside it, and looks
+    // as the option is: enabled whenever the option can be chosen, chosen
+    // or not; only the chosen frame's contents can be used.
+    void optionCaptionsLookAsTheOptionsAre_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("a document open") << true;
+        QTest::newRow("no document") << false;
+    }
+    void optionCaptionsLookAsTheOptionsAre()
+    {
+        QFETCH(bool, document);
+        if (document)
+            f.openText("doc.html", "x");
+        inDialog([&](frmCaseChange *d) {
+            QCOMPARE(d->optWhere[0]->isEnabled(), document);
+            const QList<QGroupBox *> frames = {d->Frame2, d->Frame3, d->Frame1};
+            const QList<QWidget *> contents = {d->Label3, d->lstFiles, d->cboFilter};
+            for (int chosen : {2, 1, 0, 2}) {
+                if (d->optWhere[chosen]->isEnabled())
+                    QTest::mouseClick(d->optWhere[chosen], Qt::LeftButton);
+                for (int i = 0; i < 3; ++i) {
+                    QCOMPARE(frames[i]->isEnabled(), d->optWhere[i]->isEnabled());
+                    QCOMPARE(contents[i]->isEnabled(), d->optWhere[i]->isChecked());
+                }
+            }
+            QVERIFY(d->optWhere[2]->isChecked());
+        });
     }
 
     // The source the user chose stays when the file dialog closes.

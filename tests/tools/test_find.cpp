@@ -1,18 +1,23 @@
 // The Find dialog on a real main window and real documents.
 
+#include "ClearOfHit.h"
 #include "HelpWindow.h"
+#include "Keyboard.h"
 #include "SearchDialogFixture.h"
 #include "SettingsStore.h"
 #include "TLForm.h"
 #include "find.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -198,6 +203,81 @@ private slots:
         QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
         QVERIFY(dialog->isActiveWindow());
         QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // The find box selects its whole text whenever it gets the focus, so
+    // what is typed replaces it: at opening (Ctrl+F over a selection),
+    // when its window is active again, and when it is clicked.
+    void findBoxSelectsItsTextOnFocus()
+    {
+        QPlainTextEdit *box = f.openDocument("say foo here");
+        QTextCursor selection = box->textCursor();
+        selection.setPosition(4);
+        selection.setPosition(7, QTextCursor::KeepAnchor);
+        box->setTextCursor(selection);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), box);
+        pressKey(Qt::Key_F, Qt::ControlModifier);
+        auto *dialog = qobject_cast<find *>(TLForm::loadedForm("find"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), dialog);
+        QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
+        typeText("bar");
+        QCOMPARE(dialog->cboFindText->currentText(), QString("bar"));
+
+        // Away to the document and back.
+        f.w->activateWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), f.w);
+        dialog->activateWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
+        typeText("baz");
+        QCOMPARE(dialog->cboFindText->currentText(), QString("baz"));
+
+        // From another control of the dialog by a click into the box.
+        QTest::mouseClick(dialog->chkWord, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), dialog->chkWord);
+        QLineEdit *edit = dialog->cboFindText->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
+        typeText("qux");
+        QCOMPARE(dialog->cboFindText->currentText(), QString("qux"));
+
+        // A click into a box that already has the focus places the caret.
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+        QCoreApplication::processEvents();
+        typeText("!");
+        QCOMPARE(dialog->cboFindText->currentText(), QString("qux!"));
+    }
+
+    // A hit under the window: the window moves off it, staying on the
+    // screen, and keeps the keyboard.
+    void theWindowMovesOffTheHit()
+    {
+        QPlainTextEdit *box = f.openDocument("first line\nsecond line with the word\nthird line");
+        find *dialog = showFind();
+        QCoreApplication::processEvents();
+        // Over the second line, where the word will be found.
+        QTextCursor second(box->document()->findBlockByNumber(1));
+        const QPoint line = box->viewport()->mapToGlobal(box->cursorRect(second).topLeft());
+        dialog->move(line - QPoint(20, 20));
+        QCoreApplication::processEvents();
+        dialog->cboFindText->setEditText("word");
+        QCOMPARE(clickFind(dialog), QString::number(QString("first line\nsecond line with the ").size()));
+        const QRect hit = shownSelection(box);
+        QVERIFY(!hit.isEmpty());
+        QVERIFY(!dialog->frameGeometry().intersects(hit));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+
+        // Where it covers no hit, it stays.
+        const QPoint stays = dialog->pos();
+        dialog->cboFindText->setEditText("first");
+        QCOMPARE(clickFind(dialog), QString("0"));
+        QCOMPARE(dialog->pos(), stays);
     }
 
     void historyFollowsItsRule()

@@ -1,6 +1,7 @@
 // The Find and Replace dialog on a real main window and real documents.
 
 #include "CDocument.h"
+#include "ClearOfHit.h"
 #include "HelpWindow.h"
 #include "SearchDialogFixture.h"
 #include "SearchTarget.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
@@ -232,6 +235,34 @@ private slots:
         QCOMPARE(sourceText(box), result);
         QCOMPARE(countBox(), QString::number(count) + " replacements made.");
         QCOMPARE(stateOf(dialog, f.w), QString("controls on|&Close on|main on"));
+    }
+
+    // At each question the window stands off the hit it asks about, on
+    // the screen.
+    void replaceOneAsksWithTheHitInView()
+    {
+        QPlainTextEdit *box = f.openDocument("first line\nsecond line, a word\nthird line, a word");
+        findReplace *dialog = showDialog();
+        QCoreApplication::processEvents();
+        QTextCursor second(box->document()->findBlockByNumber(1));
+        dialog->move(box->viewport()->mapToGlobal(box->cursorRect(second).topLeft()) - QPoint(20, 20));
+        QCoreApplication::processEvents();
+        dialog->txtFindText->setPlainText("word");
+        dialog->txtReplace->setPlainText("WORD");
+        f.ui().msgAnswers = {MsgAnswer::No, MsgAnswer::Yes};
+        int asked = 0;
+        f.ui().onMessage = [&](const MessageRequest &m) {
+            if (m.text != "Replace this instance?")
+                return;
+            ++asked;
+            const QRect hit = shownSelection(box);
+            QVERIFY(!hit.isEmpty());
+            QVERIFY(!dialog->frameGeometry().intersects(hit));
+            QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+        };
+        QTest::mouseClick(dialog->cmdReplaceOne, Qt::LeftButton);
+        QCOMPARE(asked, 2);
+        QCOMPARE(sourceText(box), QString("first line\nsecond line, a word\nthird line, a WORD"));
     }
 
     // Cancel clicked while Replace All runs: the question comes at the next

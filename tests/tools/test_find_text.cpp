@@ -1,5 +1,6 @@
 // The search and Replace All as plain functions on a box's text.
 
+#include "ClearOfHit.h"
 #include "FindText.h"
 #include "ReplaceAll.h"
 #include "SearchTarget.h"
@@ -203,6 +204,45 @@ private slots:
         QCOMPARE(asked.count(across), 1);
         QVERIFY(asked.count(-1) >= 2);
         QCOMPARE(run.appliedTo(text).indexOf(QStringLiteral("--")), across);
+    }
+
+    // Off the hit, on the screen, by the shortest move: below, above, or
+    // beside it. Screen 1000 x 800; the window 300 x 200 unless said.
+    void clearOfHit_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("hit");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("not over the hit: stays") << QRect(100, 100, 300, 200) << QRect(500, 500, 40, 16)
+                                                 << QPoint(100, 100);
+        QTest::newRow("over it: just below") << QRect(100, 100, 300, 200) << QRect(150, 150, 40, 16)
+                                             << QPoint(100, 174);
+        QTest::newRow("no room below: just above") << QRect(100, 520, 300, 200) << QRect(150, 700, 40, 16)
+                                                   << QPoint(100, 492);
+        QTest::newRow("above is the shorter move") << QRect(100, 100, 300, 200) << QRect(150, 280, 40, 16)
+                                                   << QPoint(100, 72);
+        QTest::newRow("as tall as the screen: beside") << QRect(100, 0, 300, 800) << QRect(150, 400, 40, 16)
+                                                       << QPoint(198, 0);
+        QTest::newRow("beside, on the left") << QRect(600, 0, 300, 800) << QRect(860, 400, 30, 16)
+                                             << QPoint(552, 0);
+        QTest::newRow("partly off the screen: below and onto it") << QRect(-50, 100, 300, 200)
+                                                                   << QRect(10, 120, 40, 16) << QPoint(0, 144);
+        QTest::newRow("as large as the screen: stays on it") << QRect(0, 0, 1000, 800) << QRect(500, 400, 40, 16)
+                                                             << QPoint(0, 0);
+        QTest::newRow("no hit shown") << QRect(100, 100, 300, 200) << QRect() << QPoint(100, 100);
+    }
+    void clearOfHit()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, hit);
+        QFETCH(QPoint, expected);
+        const QRect screen(0, 0, 1000, 800);
+        const QPoint at = ::clearOfHit(window, hit, screen);
+        QCOMPARE(at, expected);
+        if (!hit.isEmpty() && screen.contains(window) && window.size() != screen.size()) {
+            QVERIFY(!QRect(at, window.size()).intersects(hit));
+            QVERIFY(screen.contains(QRect(at, window.size())));
+        }
     }
 };
 
