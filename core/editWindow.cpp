@@ -1,7 +1,9 @@
 #include "editWindow.h"
+#include "PreviewBrowser.h"
 
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStackedLayout>
@@ -10,7 +12,8 @@
 #include <QWebEngineView>
 
 editWindow::editWindow(QWidget *parent)
-    : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout)
+    : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout),
+      m_previewNote(new QLabel)
 {
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -19,6 +22,13 @@ editWindow::editWindow(QWidget *parent)
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
+    // However long the address refused, the window keeps the width it
+    // may shrink to: the note is cut instead.
+    m_previewNote->setMinimumWidth(1);
+    m_previewNote->setTextFormat(Qt::PlainText);
+    StatusBar1->addPermanentWidget(m_previewNote);
+    m_previewNote->hide();
 
     // A layout, not fixed geometry: the window then has a real size hint
     // and follows every size its sub-window takes (cascaded, tiled,
@@ -51,9 +61,42 @@ QWebEngineView *editWindow::createWebBrowser1()
     if (!m_webBrowser1) {
         m_webBrowser1 = new QWebEngineView(this);
         m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+        auto *page = new PreviewPage(m_webBrowser1);
+        m_webBrowser1->setPage(page);
+        page->watchInputOf(m_webBrowser1);
         m_views->addWidget(m_webBrowser1);
     }
     return m_webBrowser1;
+}
+
+PreviewPage *editWindow::previewPage() const
+{
+    return m_webBrowser1 ? qobject_cast<PreviewPage *>(m_webBrowser1->page()) : nullptr;
+}
+
+void editWindow::notePreviewBlocked(const QUrl &url)
+{
+    const QString text = QStringLiteral("Preview blocked a request to ") + url.toDisplayString();
+    m_previewNote->setToolTip(text);
+    // A long address is shortened in its middle; the whole of it is in the
+    // tooltip.
+    constexpr int kShown = 120;
+    m_previewNote->setText(text.size() <= kShown ? text
+                                                 : text.left(kShown - 31) + QChar(0x2026) + text.right(30));
+    m_previewNote->show();
+}
+
+void editWindow::clearPreviewNote()
+{
+    m_previewNote->clear();
+    m_previewNote->setToolTip(QString());
+    m_previewNote->hide();
+}
+
+QString editWindow::previewNote() const
+{
+    // The whole of it, however it is shortened on the bar.
+    return m_previewNote->toolTip();
 }
 
 void editWindow::showSource()
