@@ -670,7 +670,7 @@ void CDocument::ChangeMode(int mode)
 void CDocument::watchPreview()
 {
     PreviewPage *page = mvarSourceForm->previewPage();
-    connect(page, &QWebEnginePage::loadStarted, mvarSourceForm, &editWindow::clearPreviewNote);
+    connect(page, &PreviewPage::arriving, mvarSourceForm, &editWindow::clearPreviewNote);
     connect(page, &PreviewPage::requestBlocked, mvarSourceForm, &editWindow::notePreviewBlocked);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {

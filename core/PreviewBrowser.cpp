@@ -82,7 +82,6 @@ QWebEngineProfile *previewProfile()
 PreviewPage::PreviewPage(QObject *parent) : QWebEnginePage(previewProfile(), parent)
 {
     livePages().append(this);
-    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_refusalNoted = false; });
     connect(this, &QWebEnginePage::urlChanged, this, [this] { m_arriving.clear(); });
     connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewPage::newWindow_Requested);
     // No camera, microphone, place, notification or screen for a page.
@@ -118,17 +117,19 @@ void PreviewPage::requestRefused(const QUrl &url)
 
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    NavigationVerdict verdict = NavigationVerdict::Follow;
     if (!m_followOnce.isEmpty() && samePage(url, m_followOnce)) {
         m_followOnce.clear();
-        if (isMainFrame)
-            m_arriving = url;
-        emit navigationJudged(url, NavigationVerdict::Follow);
-        return true;
+    } else {
+        const bool byUser =
+            (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) && takeUserAction();
+        verdict = judgeNavigation(m_scope, this->url(), url, type, isMainFrame, byUser);
     }
-    const bool byUser = (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) && takeUserAction();
-    const NavigationVerdict verdict = judgeNavigation(m_scope, this->url(), url, type, isMainFrame, byUser);
-    if (verdict == NavigationVerdict::Follow && isMainFrame)
+    if (verdict == NavigationVerdict::Follow && isMainFrame) {
         m_arriving = url;
+        m_refusalNoted = false;
+        emit arriving(url);
+    }
     if (verdict == NavigationVerdict::HandToBrowser)
         openInBrowser(url.toString(QUrl::FullyEncoded));
     emit navigationJudged(url, verdict);

@@ -45,7 +45,10 @@ public:
     void requestRefused(const QUrl &url);
 
 signals:
-    // The first request refused since the page began to show.
+    // A page is on its way in: what was refused before concerns the page
+    // that goes.
+    void arriving(const QUrl &url);
+    // The first request refused since the page began to arrive.
     void requestBlocked(const QUrl &url);
     // Where a navigation of the page (or of one of its frames) went.
     void navigationJudged(const QUrl &url, NavigationVerdict verdict);

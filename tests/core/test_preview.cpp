@@ -259,10 +259,14 @@ private slots:
             for (const QString &target : {QStringLiteral("file:///etc/"), QStringLiteral("http://127.0.0.1:%1/go")
                                                                                   .arg(m_listener.serverPort()),
                                           QStringLiteral("next.html")}) {
+                QSignalSpy ended(page, &QWebEnginePage::loadFinished);
                 evaluate(page, "location.href = '" + target + "'; 0");
                 QUrl where;
                 QCOMPARE(judged(navigations, &where), NavigationVerdict::Refuse);
                 QCOMPARE(where, shown.resolved(QUrl(target)));
+                // Gone there, the preview would show that address now.
+                QVERIFY(ended.wait(20000));
+                QCOMPARE(page->url(), shown);
             }
             // A script may reload the document itself.
             evaluate(page, "location.reload(); 0");
