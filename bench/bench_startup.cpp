@@ -15,6 +15,8 @@
 #include "ScriptedUi.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,9 +56,10 @@ int startOnce(int argc, char *argv[])
     const double wallStart = wallMilliseconds();
     preparePreviewEngine();
     QApplication app(argc, argv);
-    QTemporaryDir runtime;
-    QTemporaryDir folder;
-    useTestFolders(runtime.path(), folder.path());
+    // Folders of the round's own, made and removed by the parent: the
+    // single-instance lock goes only at the process's end.
+    const QDir folder(qEnvironmentVariable("TAGLOOM_BENCH_FOLDER"));
+    useTestFolders(folder.filePath(QStringLiteral("runtime")), folder.path());
     useTestSettings(folder.filePath(QStringLiteral("Tagloom.conf")));
     ScopedScriptedUi ui;
     auto *window = new MDIForm1;
@@ -85,7 +88,15 @@ int main(int argc, char *argv[])
     std::vector<double> cpu;
     std::vector<double> wall;
     for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir folder;
         QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAGLOOM_BENCH_FOLDER"), folder.path());
+        const QString runtime = folder.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {

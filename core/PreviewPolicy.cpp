@@ -80,6 +80,9 @@ PreviewScope::PreviewScope(const QUrl &document) : m_document(document)
 
 bool PreviewScope::contains(const QUrl &url) const
 {
+    // The document itself, wherever a link in its folder may lead.
+    if (m_kind != Kind::Nothing && samePage(url, m_document))
+        return true;
     switch (m_kind) {
     case Kind::Nothing:
         return false;

@@ -23,8 +23,8 @@ public:
     explicit PreviewScope(const QUrl &document);
 
     QUrl document() const { return m_document; }
-    // A file under the folder (its links followed, so that a link out of
-    // the folder is out of it), or an address on the server.
+    // The document, a file under the folder (its links followed, so that a
+    // link out of the folder is out of it), or an address on the server.
     bool contains(const QUrl &url) const;
     // Whether a page of this document may make a request of this kind.
     bool allows(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type) const;

@@ -47,6 +47,8 @@ private slots:
         // Files under the folder that lead out of it.
         QVERIFY(QFile::link(folder() + "/outside/secret.txt", folder() + "/site/secret-link.txt"));
         QVERIFY(QFile::link(folder() + "/outside", folder() + "/site/way-out"));
+        // A document that is itself a link to a file elsewhere.
+        QVERIFY(QFile::link(folder() + "/outside/secret.txt", folder() + "/site/linked.html"));
     }
 
     // The requests a page shown from a file, or through a mapped address,
@@ -85,6 +87,12 @@ private slots:
         row("remote stylesheet", page, "https://example.org/x.css", Type::ResourceTypeStylesheet, false);
         row("WebSocket", page, "ws://127.0.0.1:8080/", Type::ResourceTypeWebSocket, false);
         row("top-level page outside", page, "%1/outside/secret.txt", Type::ResourceTypeMainFrame, false);
+        const QString linked = QStringLiteral("%1/site/linked.html");
+        row("linked document: itself", linked, linked, Type::ResourceTypeMainFrame, true);
+        row("linked document: its folder's files", linked, "%1/site/style.css", Type::ResourceTypeStylesheet, true);
+        row("linked document: fetch of itself", linked, linked, Type::ResourceTypeXhr, false);
+        row("linked document: the folder of its file", linked, "%1/outside/other.css", Type::ResourceTypeStylesheet,
+            false);
 
         const QString server = QStringLiteral("http://127.0.0.1:8080/site/page.asp");
         row("server: stylesheet", server, "http://127.0.0.1:8080/style.css", Type::ResourceTypeStylesheet, true);
