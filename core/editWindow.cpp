@@ -77,12 +77,13 @@ PreviewPage *editWindow::previewPage() const
 void editWindow::notePreviewBlocked(const QUrl &url)
 {
     const QString text = QStringLiteral("Preview blocked a request to ") + url.toDisplayString();
-    m_previewNote->setToolTip(text);
-    // A long address is shortened in its middle; the whole of it is in the
-    // tooltip.
-    constexpr int kShown = 120;
-    m_previewNote->setText(text.size() <= kShown ? text
-                                                 : text.left(kShown - 31) + QChar(0x2026) + text.right(30));
+    // A long address is shortened in its middle on the bar; the tooltip
+    // holds it whole, up to a length a tooltip can show.
+    const auto shortened = [&text](int length) {
+        return text.size() <= length ? text : text.left(length - 31) + QChar(0x2026) + text.right(30);
+    };
+    m_previewNote->setToolTip(shortened(2000));
+    m_previewNote->setText(shortened(120));
     m_previewNote->show();
 }
 
@@ -95,7 +96,7 @@ void editWindow::clearPreviewNote()
 
 QString editWindow::previewNote() const
 {
-    // The whole of it, however it is shortened on the bar.
+    // As the tooltip has it: whole, however it is shortened on the bar.
     return m_previewNote->toolTip();
 }
 

@@ -36,7 +36,8 @@ public:
     PreviewPage *previewPage() const;
 
     // Beside the address on the status bar: the request of the page shown
-    // that the preview refused, if any.
+    // that the preview refused, if any; previewNote() is the note whole
+    // (to 2000 characters), as the bar's tooltip shows it.
     void notePreviewBlocked(const QUrl &url);
     void clearPreviewNote();
     QString previewNote() const;

@@ -16,7 +16,11 @@
 #include "PreviewBrowser.h"
 #include "PreviewEngine.h"
 
+#include <QClipboard>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -232,12 +236,15 @@ private slots:
         QTest::newRow("a WebSocket out") << QStringList{"WebSocket"};
         QTest::newRow("navigation by script") << QStringList{};
         QTest::newRow("window.open") << QStringList{"window.open"};
+        QTest::newRow("the clipboard") << QStringList{"clipboard read", "paste command"};
         QTest::newRow("remote picture, stylesheet, fetch, beacon")
             << QStringList{"remote picture", "remote stylesheet", "remote fetch"};
     }
     void hostilePage()
     {
         QFETCH(QStringList, attempts);
+        // Something worth stealing on the clipboard.
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(kSecret));
         CDocument *doc = preview(site("page.html"));
         QVERIFY(doc);
         QWebEnginePage *page = doc->PreviewWB()->page();
@@ -314,6 +321,59 @@ private slots:
         QVERIFY(loaded.wait(20000));
         QTRY_COMPARE(window->previewNote(), "Preview blocked a request to " + first);
         QCOMPARE(notes.size(), 1);
+    }
+
+    // The note names the address refused; a long one is shortened in its
+    // middle on the bar and kept whole in the tooltip.
+    void refusalNoteOfALongAddress_data()
+    {
+        QTest::addColumn<int>("pathLength");
+        QTest::addColumn<int>("shownLength");
+        QTest::addColumn<int>("wholeLength");
+        const int prefix = int(QString("Preview blocked a request to http://127.0.0.1/").size());
+        QTest::newRow("short") << 20 << prefix + 20 << prefix + 20;
+        QTest::newRow("just fits") << 120 - prefix << 120 << 120;
+        QTest::newRow("long") << 500 << 120 << prefix + 500;
+        QTest::newRow("very long") << 100000 << 120 << 2000;
+    }
+    void refusalNoteOfALongAddress()
+    {
+        QFETCH(int, pathLength);
+        QFETCH(int, shownLength);
+        QFETCH(int, wholeLength);
+        editWindow window;
+        const QUrl url("http://127.0.0.1/" + QString(pathLength - 1, QLatin1Char('a')) + "z");
+        window.notePreviewBlocked(url);
+        const auto *note = window.StatusBar1->findChild<QLabel *>("PreviewNote");
+        const QString whole = "Preview blocked a request to " + url.toDisplayString();
+        QCOMPARE(note->text().size(), shownLength);
+        QCOMPARE(window.previewNote().size(), wholeLength);
+        QVERIFY(note->text().startsWith("Preview blocked a request to http://127.0.0.1/aaa"));
+        QVERIFY(note->text().endsWith("aaaz"));
+        QCOMPARE(note->text() == whole, shownLength == whole.size());
+        QCOMPARE(window.previewNote() == whole, wholeLength == whole.size());
+        window.clearPreviewNote();
+        QCOMPARE(window.previewNote(), QString());
+        QVERIFY(note->isHidden());
+    }
+
+    // Every document's preview is on the one preview profile: off the
+    // record, no windows, clipboard or plugins for scripts.
+    void everyPreviewSharesOneProfile()
+    {
+        CDocument *a = preview(site("next.html"));
+        CDocument *b = preview(site("sub/frame.html"));
+        QVERIFY(a && b && a != b);
+        QWebEngineProfile *profile = a->PreviewWB()->page()->profile();
+        QCOMPARE(profile, previewProfile());
+        QCOMPARE(b->PreviewWB()->page()->profile(), profile);
+        QVERIFY(profile != QWebEngineProfile::defaultProfile());
+        QVERIFY(profile->isOffTheRecord());
+        for (const auto attribute : {QWebEngineSettings::JavascriptCanOpenWindows,
+                                     QWebEngineSettings::JavascriptCanAccessClipboard,
+                                     QWebEngineSettings::JavascriptCanPaste, QWebEngineSettings::PluginsEnabled,
+                                     QWebEngineSettings::LocalContentCanAccessRemoteUrls})
+            QVERIFY2(!profile->settings()->testAttribute(attribute), QByteArray::number(int(attribute)));
     }
 
     // What the user clicks or opens with the keyboard: within the folder
