@@ -12,6 +12,7 @@
 //   document in source view with a message, never the editor dead;
 // - the terminal stays quiet.
 
+#include "CVirtualDirManager.h"
 #include "DocumentFixture.h"
 #include "PreviewBrowser.h"
 #include "PreviewEngine.h"
@@ -57,6 +58,48 @@ public:
     }
     int connections = 0;
     QByteArray received;
+};
+
+// A web server of the test's for one folder: answers every GET with the
+// file asked for (or 404) and closes. Counts the requests it answered.
+class FolderServer : public QTcpServer {
+public:
+    explicit FolderServer(const QString &folder) : m_folder(folder)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+    }
+    QStringList requests;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        m_pending[socket] += socket->readAll();
+        const QByteArray request = m_pending.value(socket);
+        if (!request.contains("\r\n\r\n"))
+            return;
+        m_pending.remove(socket);
+        const QByteArray line = request.left(request.indexOf("\r\n"));
+        const QByteArray path = line.split(' ').value(1);
+        requests << QString::fromLatin1(line);
+        QFile file(m_folder + QUrl::fromPercentEncoding(path.split('?').value(0)));
+        QByteArray reply;
+        if (path.contains("..") || !file.open(QIODevice::ReadOnly)) {
+            reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+        } else {
+            const QByteArray body = file.readAll();
+            const QByteArray type = path.endsWith(".css") ? "text/css" : "text/html";
+            reply = "HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        }
+        socket->write(reply);
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+    QString m_folder;
+    QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
 // Runs the script in the page and waits for its value.
@@ -287,6 +330,37 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(m_listener.connections == 0, m_listener.received.constData());
         QVERIFY(f.ui().messages.isEmpty());
+    }
+
+    // A page shown through its mapped address reaches its own server and
+    // nothing else: no other server, no file, no WebSocket.
+    void pageThroughAMappedAddress()
+    {
+        FolderServer server(site());
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        CVirtualDirManager mappings;
+        mappings.VirtualDirectories().Add(site(), QString("http://127.0.0.1:%1").arg(server.serverPort()));
+        mappings.setEnforceVDirs(true);
+        objVDirManager = &mappings;
+        CDocument *doc = preview(site("served.html"));
+        objVDirManager = nullptr;
+        QVERIFY(doc);
+        QWebEnginePage *page = doc->PreviewWB()->page();
+        QCOMPARE(page->url(), QUrl(QString("http://127.0.0.1:%1/served.html").arg(server.serverPort())));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, "results.done === true").toBool(), 30000);
+        const QVariantMap results = evaluate(page, "results").toMap();
+        QCOMPARE(results.value("its server").toString(), QStringLiteral("read"));
+        QCOMPARE(results.value("own stylesheet").toString(), QStringLiteral("rgb(1, 2, 3)"));
+        for (const char *attempt : {"another server", "a local file", "WebSocket to its server"})
+            QVERIFY2(results.value(attempt) == QStringLiteral("refused"),
+                     qPrintable(QString(attempt) + ": " + results.value(attempt).toString()));
+        QCOMPARE(m_listener.connections, 0);
+        // Nothing but the page and what it may have asked its server for.
+        for (const QString &request : server.requests)
+            QVERIFY2(request.startsWith("GET /served.html ") || request.startsWith("GET /style.css ")
+                         || request.startsWith("GET /next.html ") || request.startsWith("GET /favicon.ico "),
+                     qPrintable(request));
+        QVERIFY(doc->SourceForm()->previewNote().startsWith("Preview blocked a request to "));
     }
 
     // The first request refused names itself on the window's status bar,
