@@ -3,7 +3,8 @@
 // - a hostile page in a folder of its own, beside a secret file and a
 //   listener of the test's on 127.0.0.1, reads nothing outside its folder,
 //   sends nothing anywhere and opens no window, while its own stylesheet,
-//   script, picture and frame still load;
+//   script, picture and frame still load; a page shown through its mapped
+//   address reaches its own server alone;
 // - the links the user clicks (or opens with the keyboard) stay in the
 //   preview within the folder and go to the default browser outside it;
 //   a navigation a script starts goes nowhere but to the document;
@@ -20,13 +21,13 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
 #include <csignal>
