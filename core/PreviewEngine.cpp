@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QStringList>
 #include <sched.h>
 #include <sys/wait.h>
@@ -21,9 +20,10 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
+// As the engine reads them: the words between blanks.
 QStringList switchesOf(const QString &given)
 {
-    return given.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return given.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 bool hasSwitch(const QStringList &switches, const QString &name)
@@ -76,14 +76,21 @@ QStringList helperCandidates()
 
 QString previewEngineSwitches(const QString &given, bool asRoot)
 {
-    QStringList switches = switchesOf(given);
+    const QStringList switches = switchesOf(given);
+    QStringList added;
     if (asRoot && !hasSwitch(switches, kNoSandbox))
-        switches << kNoSandbox;
+        added << kNoSandbox;
     // Its start-up and shutdown notes are no news to the user; a failure
     // of the preview is told in the editor's own window.
     if (!hasSwitch(switches, QStringLiteral("--log-level")) && !hasSwitch(switches, QStringLiteral("--enable-logging")))
-        switches << QStringLiteral("--log-level=3");
-    return switches.join(QLatin1Char(' '));
+        added << QStringLiteral("--log-level=3");
+    // What the user gave stays as it was written.
+    QString result = given;
+    while (result.endsWith(QLatin1Char(' ')))
+        result.chop(1);
+    for (const QString &s : added)
+        result += (result.isEmpty() ? QString() : QStringLiteral(" ")) + s;
+    return result;
 }
 
 void preparePreviewEngine()

@@ -210,7 +210,11 @@ private slots:
         QTest::newRow("user's own log level") << "--log-level=0" << false << "--log-level=0";
         QTest::newRow("user's own logging") << "--enable-logging=stderr --v=1" << true
                                             << "--enable-logging=stderr --v=1 --no-sandbox";
-        QTest::newRow("blanks around") << "  --disable-gpu   " << false << "--disable-gpu --log-level=3";
+        QTest::newRow("blanks around") << "  --disable-gpu   " << false << "  --disable-gpu --log-level=3";
+        QTest::newRow("blanks only") << "   " << true << "--no-sandbox --log-level=3";
+        // The engine reads words between blanks: this is one word to it.
+        QTest::newRow("a tab between") << "--disable-gpu\t--no-sandbox" << true
+                                       << "--disable-gpu\t--no-sandbox --no-sandbox --log-level=3";
         QTest::newRow("a switch that only begins alike") << "--no-sandboxing" << true
                                                          << "--no-sandboxing --no-sandbox --log-level=3";
     }
