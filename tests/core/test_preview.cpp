@@ -432,6 +432,23 @@ private slots:
         QVERIFY(note->isHidden());
     }
 
+    // Blanks and accents in the path: the document and its own picture
+    // load, nothing is refused.
+    void documentWithBlanksAndAccentsInItsPath()
+    {
+        const QString folder = f.dir().filePath(QString::fromUtf8("my s\u00eete"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(site("pic.png"), folder + "/pic one.png"));
+        writeFile(folder + QString::fromUtf8("/\u00e9t\u00e9 page.html"),
+                  "<html><body><img id=\"pic\" src=\"pic one.png\"><p id=\"text\">shown</p></body></html>");
+        CDocument *doc = preview(folder + QString::fromUtf8("/\u00e9t\u00e9 page.html"));
+        QVERIFY(doc);
+        QWebEnginePage *page = doc->PreviewWB()->page();
+        QCOMPARE(evaluate(page, "document.getElementById('text').textContent").toString(), QStringLiteral("shown"));
+        QCOMPARE(evaluate(page, "document.getElementById('pic').naturalWidth").toInt(), 4);
+        QCOMPARE(doc->SourceForm()->previewNote(), QString());
+    }
+
     // Every document's preview is on the one preview profile: off the
     // record, no windows, clipboard or plugins for scripts.
     void everyPreviewSharesOneProfile()

@@ -194,6 +194,32 @@ private slots:
                  verdict);
     }
 
+    // The document as the editor asks for it and as the engine reports it
+    // back (encoded) is the same page: its own navigation goes through.
+    void documentAddressAsTheEngineWritesIt_data()
+    {
+        QTest::addColumn<QUrl>("asked");
+        QTest::addColumn<QUrl>("reported");
+        QTest::newRow("file with blanks") << QUrl::fromLocalFile("/tmp/a b/my page.html")
+                                          << QUrl("file:///tmp/a%20b/my%20page.html");
+        QTest::newRow("file with accents") << QUrl::fromLocalFile(QString::fromUtf8("/tmp/s\u00fcd/\u00e9t\u00e9.html"))
+                                           << QUrl("file:///tmp/s%C3%BCd/%C3%A9t%C3%A9.html");
+        QTest::newRow("mapped address with blanks") << QUrl::fromUserInput("http://127.0.0.1:9/site/my page.html")
+                                                    << QUrl("http://127.0.0.1:9/site/my%20page.html");
+        QTest::newRow("mapped address, host in capitals") << QUrl::fromUserInput("http://LocalHost:9/Site/a.html")
+                                                          << QUrl("http://localhost:9/Site/a.html");
+    }
+    void documentAddressAsTheEngineWritesIt()
+    {
+        QFETCH(QUrl, asked);
+        QFETCH(QUrl, reported);
+        const PreviewScope scope(asked);
+        QVERIFY(samePage(asked, reported));
+        QCOMPARE(judgeNavigation(scope, QUrl(), reported, Nav::NavigationTypeTyped, true, false),
+                 NavigationVerdict::Follow);
+        QVERIFY(scope.allows(reported, Type::ResourceTypeMainFrame));
+    }
+
     // As root the engine gets its no-sandbox switch, added to whatever the
     // user gives; its log is kept to fatal errors unless the user says
     // otherwise.
