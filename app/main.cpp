@@ -1,4 +1,5 @@
 #include "MDIForm1.h"
+#include "PreviewEngine.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +42,7 @@ void closeOnTerminate(QWidget *window)
 
 int main(int argc, char *argv[])
 {
+    preparePreviewEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QApplication::setOrganizationName(QStringLiteral("Tagloom"));

@@ -10,6 +10,8 @@
 #include "ErrorReport.h"
 #include "LineBreakTracker.h"
 #include "MainWindowLink.h"
+#include "PreviewBrowser.h"
+#include "PreviewEngine.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
 #include "Ui.h"
@@ -642,10 +644,28 @@ void CDocument::ChangeMode(int mode)
     } else if (mode == ViewMode::Preview) {
         if (!m_isSaved || m_isUntitled)
             return;
+        // The browser engine ends the whole process when it cannot start:
+        // the document stays in source view instead, and the user is told.
+        if (!mvarSourceForm->WebBrowser1()) {
+            const QString problem = previewEngineProblem();
+            if (!problem.isEmpty()) {
+                m_viewMode = ViewMode::Source;
+                beep();
+                msgBox(MsgIcon::Critical, MsgButtons::OK,
+                       QStringLiteral("The preview cannot be shown. ") + problem
+                           + QStringLiteral("\r\nThe document stays in source view."),
+                       QStringLiteral("Preview unavailable"));
+                return;
+            }
+        }
         const QString target = vdirsEnforced() ? m_urlForDocument : m_longFileName;
         const bool sourceHadFocus = mvarSourceRTB->hasFocus();
+        const bool made = !mvarSourceForm->WebBrowser1();
         QWebEngineView *browser = mvarSourceForm->createWebBrowser1();
-        browser->setUrl(navigationUrl(target));
+        if (made)
+            watchPreview();
+        mvarSourceForm->clearPreviewNote();
+        mvarSourceForm->previewPage()->showDocument(navigationUrl(target));
         mvarSourceForm->StatusBar1->showMessage(target);
         // The preview hides the source box: typing, Backspace or Ctrl+V
         // would otherwise change a text nobody sees.
@@ -653,6 +673,35 @@ void CDocument::ChangeMode(int mode)
         if (sourceHadFocus)
             browser->setFocus();
     }
+}
+
+void CDocument::watchPreview()
+{
+    PreviewPage *page = mvarSourceForm->previewPage();
+    connect(page, &PreviewPage::arriving, mvarSourceForm, &editWindow::clearPreviewNote);
+    connect(page, &PreviewPage::requestBlocked, mvarSourceForm, &editWindow::notePreviewBlocked);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    preview_Stopped();
+            });
+}
+
+void CDocument::preview_Stopped()
+{
+    // Only a preview the user looks at needs the source back; a hidden one
+    // starts again with the next preview.
+    if (m_viewMode != ViewMode::Preview || !handlesEvents())
+        return;
+    guard([this] {
+        ChangeMode(ViewMode::Source);
+        emit viewModeChanged(this);
+        beep();
+        msgBox(MsgIcon::Critical, MsgButtons::OK,
+               QStringLiteral("The browser showing the preview of [") + m_longFileName
+                   + QStringLiteral("] has stopped.\r\nThe document is back in source view; its text is as it was."),
+               QStringLiteral("Preview stopped"));
+    });
 }
 
 void CDocument::SetDocFocus()

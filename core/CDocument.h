@@ -151,6 +151,8 @@ signals:
     // The window unloads: its close was not cancelled. From here on the
     // document is nobody's active document.
     void closing(CDocument *document);
+    // The document went back to source view by itself: its preview stopped.
+    void viewModeChanged(CDocument *document);
     // The window has unloaded (or goes without closing): the document's tab
     // goes now; its MyDocuments entry goes right after.
     void closed(CDocument *document);
@@ -185,6 +187,10 @@ private:
     bool vdirsEnforced() const;
     QUrl navigationUrl(const QString &target) const;
     void setSaved(bool saved);
+    // Follows the preview browser just made: its refused requests go to the
+    // status bar, and a page process that dies takes the preview away.
+    void watchPreview();
+    void preview_Stopped();
     // The save question and the unload; false when the close was cancelled.
     bool closeWindow();
     // Reports the document closed and leaves MyDocuments; failures are of

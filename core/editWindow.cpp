@@ -1,7 +1,9 @@
 #include "editWindow.h"
 #include "FixedWidthFont.h"
+#include "PreviewBrowser.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStackedLayout>
@@ -10,7 +12,8 @@
 #include <QWebEngineView>
 
 editWindow::editWindow(QWidget *parent)
-    : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout)
+    : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout),
+      m_previewNote(new QLabel)
 {
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -20,6 +23,13 @@ editWindow::editWindow(QWidget *parent)
     Text1->setFont(fixedWidthFont());
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
+    // However long the address refused, the window keeps the width it
+    // may shrink to: the note is cut instead.
+    m_previewNote->setMinimumWidth(1);
+    m_previewNote->setTextFormat(Qt::PlainText);
+    StatusBar1->addPermanentWidget(m_previewNote);
+    m_previewNote->hide();
 
     // A layout, not fixed geometry: the window then has a real size hint
     // and follows every size its sub-window takes (cascaded, tiled,
@@ -52,9 +62,43 @@ QWebEngineView *editWindow::createWebBrowser1()
     if (!m_webBrowser1) {
         m_webBrowser1 = new QWebEngineView(this);
         m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+        auto *page = new PreviewPage(m_webBrowser1);
+        m_webBrowser1->setPage(page);
+        page->watchInputOf(m_webBrowser1);
         m_views->addWidget(m_webBrowser1);
     }
     return m_webBrowser1;
+}
+
+PreviewPage *editWindow::previewPage() const
+{
+    return m_webBrowser1 ? qobject_cast<PreviewPage *>(m_webBrowser1->page()) : nullptr;
+}
+
+void editWindow::notePreviewBlocked(const QUrl &url)
+{
+    const QString text = QStringLiteral("Preview blocked a request to ") + url.toDisplayString();
+    // A long address is shortened in its middle on the bar; the tooltip
+    // holds it whole, up to a length a tooltip can show.
+    const auto shortened = [&text](int length) {
+        return text.size() <= length ? text : text.left(length - 31) + QChar(0x2026) + text.right(30);
+    };
+    m_previewNote->setToolTip(shortened(2000));
+    m_previewNote->setText(shortened(120));
+    m_previewNote->show();
+}
+
+void editWindow::clearPreviewNote()
+{
+    m_previewNote->clear();
+    m_previewNote->setToolTip(QString());
+    m_previewNote->hide();
+}
+
+QString editWindow::previewNote() const
+{
+    // As the tooltip has it: whole, however it is shortened on the bar.
+    return m_previewNote->toolTip();
 }
 
 void editWindow::showSource()

@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class PreviewPage;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QUrl;
 class QStackedLayout;
 class QStatusBar;
 class QWebEngineView;
@@ -28,6 +31,16 @@ public:
     // opening a document starts no browser.
     QWebEngineView *WebBrowser1() const;
     QWebEngineView *createWebBrowser1();
+    // The page the preview browser shows, on the preview profile; nullptr
+    // until the browser is made.
+    PreviewPage *previewPage() const;
+
+    // Beside the address on the status bar: the request of the page shown
+    // that the preview refused, if any; previewNote() is the note whole
+    // (to 2000 characters), as the bar's tooltip shows it.
+    void notePreviewBlocked(const QUrl &url);
+    void clearPreviewNote();
+    QString previewNote() const;
 
     // The source box fills the window; the preview shows the browser with
     // the status bar under it. The view not shown is hidden, so that it
@@ -42,6 +55,7 @@ public:
 
 private:
     QStackedLayout *const m_views;
+    QLabel *const m_previewNote;
     QPointer<QWebEngineView> m_webBrowser1;
     QPointer<QMdiSubWindow> m_subWindow;
 };

@@ -65,6 +65,12 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
     try {
         document->setDocumentManager(objDocManager);
         m_documentWindows->follow(document);
+        // A preview that stops puts its document back in source view: the
+        // commands follow when it is the one they work on.
+        connect(document, &CDocument::viewModeChanged, this, [this](CDocument *changed) {
+            if (changed == currentDocument() && m_commandState != CommandState::NoDocument)
+                guard([this] { TabStrip1_Click(); });
+        });
         document->setUniqueDocID(m_fileCount);
         document->setUntitledCount(UntitledCount);
         document->setVDirManagerRef(objVDirManager);

@@ -505,6 +505,7 @@ private slots:
         QTest::newRow("shortcut keys") << "33.html" << "Shortcut Keys";
         QTest::newRow("Templates") << "38.html" << "Templates";
         QTest::newRow("virtual directories") << "67.html" << "Virtual Directories";
+        QTest::newRow("source and preview") << "preview.html" << "Source and Preview";
     }
     void shippedTopicPages()
     {

@@ -7,9 +7,13 @@
 // - Ctrl+F4. The platform's Close keys are Ctrl+W alone on X11, so a
 //   document window's own menu does not close on Ctrl+F4 there; offscreen
 //   they include it.
+// - The first preview of a session. Drawn through OpenGL, it would make
+//   the toolkit replace the main window's X window by a new one (black
+//   until painted, placed anew by the window manager).
 
 #include "CDocument.h"
 #include "MainWindowFixture.h"
+#include "PreviewEngine.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,7 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTabBar>
+#include <QWebEngineView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -75,6 +81,27 @@ private slots:
 
     void init() { f.setUp(); }
     void cleanup() { f.tearDown(); }
+
+    // The first preview of the session (this test comes first) keeps the
+    // main window's X window, its place and its size.
+    void firstPreviewKeepsTheMainWindow()
+    {
+        open("page.html", "<html><body><h1>Shown</h1></body></html>");
+        const WId window = w->internalWinId();
+        QVERIFY(window);
+        const QRect geometry = w->geometry();
+        w->action("mnuView_Preview")->trigger();
+        CDocument *doc = w->currentDocument();
+        QCOMPARE(doc->ViewMode(), 2);
+        QSignalSpy loaded(doc->PreviewWB(), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QVERIFY(doc->PreviewWB()->isVisible());
+        QCOMPARE(w->internalWinId(), window);
+        QCOMPARE(w->geometry(), geometry);
+        QVERIFY(w->isVisible());
+        QVERIFY(ui().messages.isEmpty());
+    }
 
     // Nothing on the clipboard nor in the selection: every route leaves
     // the text as it was, and the editor goes on.
@@ -191,5 +218,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOnX11)
+// As the editor's main() does: the engine is prepared before the
+// application exists.
+int main(int argc, char *argv[])
+{
+    preparePreviewEngine();
+    QApplication app(argc, argv);
+    TestOnX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_on_x11.moc"

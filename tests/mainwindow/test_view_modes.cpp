@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -352,6 +353,66 @@ private slots:
         QVERIFY(ui().messages.isEmpty());
         w->action("mnuView_Source")->trigger();
         QCOMPARE(doc->ViewMode(), 1);
+    }
+
+    // The page process of a preview dies: its document is back in source
+    // view with a message, and the commands follow when it is the document
+    // they work on; another document's commands stay as they are.
+    void previewThatStops_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("the selected document") << true;
+        QTest::newRow("a document behind another") << false;
+    }
+    void previewThatStops()
+    {
+        QFETCH(bool, selected);
+        f.start();
+        QVERIFY(f.open("page.html", "<html><body>page</body></html>"));
+        CDocument *doc = document();
+        w->action("mnuView_Preview")->trigger();
+        QSignalSpy loaded(doc->PreviewWB(), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(30000));
+        if (!selected) {
+            QVERIFY(f.open("other.html", "<P>other</P>"));
+            QVERIFY(document() != doc);
+        }
+        QCOMPARE(w->commandState(), selected ? CommandState::Preview : CommandState::Source);
+        QCOMPARE(::kill(pid_t(doc->PreviewWB()->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ui().messages.size(), 1, 20000);
+        QCOMPARE(ui().lastMessage().title, QStringLiteral("Preview stopped"));
+        QCOMPARE(doc->ViewMode(), 1);
+        QCOMPARE(w->commandState(), CommandState::Source);
+        QVERIFY(w->action("mnuView_Source")->isChecked());
+        QVERIFY(!w->action("mnuView_Preview")->isChecked());
+        QVERIFY(w->button("Toolbar4", "Source")->isChecked());
+        QVERIFY(!w->button("Toolbar4", "Preview")->isChecked());
+
+        // Back to it, it shows its source; its preview comes again.
+        w->MDIClient->setActiveSubWindow(doc->SourceForm()->subWindow());
+        QCOMPARE(document(), doc);
+        QCOMPARE(w->commandState(), CommandState::Source);
+        w->action("mnuView_Preview")->trigger();
+        QCOMPARE(w->commandState(), CommandState::Preview);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loaded.last().first().toBool(), true);
+    }
+
+    // A browser engine that cannot start: no preview, the commands stay in
+    // the source state, and the user is told why.
+    void previewWhenTheEngineCannotStart()
+    {
+        f.start();
+        QVERIFY(f.open("page.html", "<P>x</P>"));
+        const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");
+        qputenv("QTWEBENGINEPROCESS_PATH", path("missing/QtWebEngineProcess").toLocal8Bit());
+        w->action("mnuView_Preview")->trigger();
+        if (saved.isNull())
+            qunsetenv("QTWEBENGINEPROCESS_PATH");
+        else
+            qputenv("QTWEBENGINEPROCESS_PATH", saved);
+        QCOMPARE(ui().log, QStringList({"beep", "msgbox Preview unavailable"}));
+        verifyNotPreviewed();
     }
 
     // The default browser: the file goes to the program the desktop has for
