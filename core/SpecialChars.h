@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 class QProgressBar;
 class QTreeWidget;
@@ -59,6 +60,24 @@ constexpr int SpecialCharProgressMs = 40;
 SpecialCharConversion convertSpecialText(const QString &text, SpecialCharDirection direction,
                                          const SpecialCharProgress &progress = {},
                                          int progressMs = SpecialCharProgressMs);
+
+// One replacement of a conversion: [at, at + length) of the text becomes
+// the entry's entity (or letter).
+struct SpecialCharEdit {
+    qsizetype at;
+    qsizetype length;
+    int entry;
+};
+struct SpecialCharEdits {
+    std::vector<SpecialCharEdit> edits;  // rising
+    int count = 0;
+    qsizetype caret = -1;  // as SpecialCharConversion::caret
+    int lastEntry = -1;
+};
+// The replacements convertSpecialText makes, where they stand in the text,
+// without building the text after them.
+SpecialCharEdits specialCharEdits(QStringView text, SpecialCharDirection direction,
+                                  const SpecialCharProgress &progress = {}, int progressMs = SpecialCharProgressMs);
 
 // The entry whose letter (or entity) this is among the 62 letters, or -1.
 int specialLetterEntry(QChar letter);

@@ -262,12 +262,13 @@ public:
         replaceTitle(buildTitle(v));
         setBaseFont(v.baseFont);
         setNeverCache(v.neverCache);
-        return {m_text, m_caret};
+        return {m_text, m_caret, m_steps};
     }
 
 private:
     void replace(int at, int length, const QString &with)
     {
+        m_steps.push_back({at, at + length, with});
         m_text.replace(at, length, with);
         m_caret = at + int(with.size());
     }
@@ -367,6 +368,7 @@ private:
 
     QString m_text;
     int m_caret;
+    std::vector<FileEdit> m_steps;
 };
 
 QString metaTag(const QString &marker, const QString &content)

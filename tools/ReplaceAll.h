@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 struct ReplaceAllResult {
     int count = 0;
@@ -25,6 +26,8 @@ struct ReplaceAllResult {
     qsizetype spanStart = -1;
     qsizetype spanEnd = -1;
     QString spanText;
+    // Where each replaced hit stood in the original text, rising.
+    std::vector<qsizetype> hits;
 
     // The whole text after the run.
     QString appliedTo(const QString &text) const;
@@ -49,7 +52,8 @@ ReplaceAllResult replaceAll(QStringView text, const QString &what, const QString
 using TextReader = std::function<QString(qsizetype from, qsizetype to)>;
 // The same over a text of textLength characters read stretch by stretch,
 // so that it is never held whole: each stretch is read once, with two
-// characters either side, and searched before the next is read.
+// characters either side, and searched before the next is read. Without
+// `buildSpan` only the hits come back, not the changed stretch.
 ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
                             qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check = {},
-                            qsizetype stretch = kReplaceAllStretch);
+                            qsizetype stretch = kReplaceAllStretch, bool buildSpan = true);

@@ -1,7 +1,7 @@
 #include "convert.h"
 
 #include "CDocument.h"
-#include "ChangedText.h"
+#include "DocumentText.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
@@ -205,8 +205,8 @@ void convertSpecialChars(convert &dialog)
     const int last = dialog.progBar1->maximum();
 
     const QString before = sourceText(text1);
-    const SpecialCharConversion result =
-        convertSpecialText(before, direction, [&](qsizetype done, qsizetype total, int entry) {
+    const SpecialCharEdits result =
+        specialCharEdits(before, direction, [&](qsizetype done, qsizetype total, int entry) {
             dialog.progBar1->setValue(total > 0 ? int(done * last / total) : last);
             showPair(entry);
             QCoreApplication::processEvents();
@@ -217,7 +217,24 @@ void convertSpecialChars(convert &dialog)
         QCoreApplication::processEvents();
         if (!text1)
             throw objectNotSet();
-        replaceChangedText(text1, before, result.text, result.caret);
+        // Only the converted characters change, as one undo step; the
+        // window paints between stretches of them.
+        std::vector<FileEdit> edits;
+        edits.reserve(result.edits.size());
+        const bool toEntities = direction == SpecialCharDirection::ToEntities;
+        for (const SpecialCharEdit &edit : result.edits) {
+            const SpecialCharEntry &pair = table.at(edit.entry);
+            edits.push_back({edit.at, edit.at + edit.length, toEntities ? pair.Code : pair.Char});
+        }
+        WriteOptions write;
+        write.letEventsRun = [&] {
+            QCoreApplication::processEvents();
+            return !text1.isNull();
+        };
+        writeFileEdits(text1, edits, write);
+        if (!text1)
+            throw objectNotSet();
+        selectFileRange(text1, result.caret, result.caret);
     }
 
     dialog.progBar1->setValue(dialog.progBar1->minimum());

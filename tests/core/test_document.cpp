@@ -507,16 +507,20 @@ private slots:
         const QString path = f.write("long.html", a + a + "\n");
         CDocument *doc = f.open(path);
         QPlainTextEdit *box = doc->SourceRTB();
+        // Right after the cut: Backspace takes the character before it,
+        // and the cut stays where the box shows it.
         moveCaret(box, 10001);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Backspace);
-        QCOMPARE(box->document()->blockCount(), 2);
+        QCOMPARE(box->document()->blockCount(), 3);
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), a + a + "\n");
+        QCOMPARE(f.read(path), a.left(9999) + a + "\n");
+        // Return there makes the cut the one line end the user asked for.
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: 20004 "));
+        QCOMPARE(box->document()->blockCount(), 3);
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: 20003 "));
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), a + "\n" + a + "\n");
+        QCOMPARE(f.read(path), a.left(9999) + "\n" + a + "\n");
     }
 
     // The box has its size before the text goes in: a box whose width
