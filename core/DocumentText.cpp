@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -202,6 +203,31 @@ void selectFileRange(QPlainTextEdit *box, qsizetype from, qsizetype to)
 
 // ---- Writing ----
 
+void LineEditMerger::add(qsizetype from, qsizetype to, QStringView replacement)
+{
+    // Edits close together on one line go in one; a long gap is not worth
+    // writing again.
+    constexpr qsizetype kLongestGap = 1024;
+    if (m_open) {
+        FileEdit &last = m_edits.back();
+        const QStringView gap = m_text.sliced(last.to, from - last.to);
+        if (gap.size() <= kLongestGap && !gap.contains(QLatin1Char('\n'))) {
+            last.text += gap;
+            last.text += replacement;
+            last.to = to;
+            return;
+        }
+    }
+    m_edits.push_back({from, to, replacement.toString()});
+    m_open = true;
+}
+
+std::vector<FileEdit> LineEditMerger::take()
+{
+    m_open = false;
+    return std::move(m_edits);
+}
+
 std::vector<FileEdit> composeEdits(const std::vector<FileEdit> &steps)
 {
     // Few steps (a dialog's handful of tags): each is placed among the
@@ -261,7 +287,61 @@ struct BoxEdit {
     qsizetype from;
     qsizetype to;
     const QString *text;
+    // Within one block of the box, which it cannot make longer than the
+    // limit: no line break to count, no block to cut again.
+    bool short_ = false;
 };
+
+// The edits that fall in one block of the box become one: the toolkit takes
+// in a few larger edits much faster than many small ones, and each line
+// break outside them stays untouched. The merged texts are kept in `texts`.
+std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std::vector<BoxEdit> &edits,
+                                       std::deque<QString> &texts)
+{
+    std::vector<BoxEdit> merged;
+    merged.reserve(edits.size());
+    QTextBlock block = document->findBlock(int(edits.front().from));
+    size_t i = 0;
+    while (i < edits.size()) {
+        const BoxEdit &edit = edits[i];
+        while (block.isValid() && block.position() + block.length() - 1 < edit.from)
+            block = block.next();
+        const qsizetype blockEnd = block.position() + block.length() - 1;
+        const bool textBreaks = edit.text && std::any_of(edit.text->begin(), edit.text->end(), breaksBlock);
+        if (!block.isValid() || edit.to > blockEnd || textBreaks) {
+            merged.push_back(edit);
+            ++i;
+            continue;
+        }
+        size_t last = i;
+        qsizetype growth = (edit.text ? edit.text->size() : 0) - (edit.to - edit.from);
+        while (last + 1 < edits.size()) {
+            const BoxEdit &next = edits[last + 1];
+            if (next.to > blockEnd || (next.text && std::any_of(next.text->begin(), next.text->end(), breaksBlock)))
+                break;
+            growth += (next.text ? next.text->size() : 0) - (next.to - next.from);
+            ++last;
+        }
+        const bool fits = block.length() - 1 + growth <= kDisplayLineLimit;
+        if (last == i) {
+            merged.push_back({edit.from, edit.to, edit.text, fits});
+            ++i;
+            continue;
+        }
+        const QString blockText = block.text();
+        const qsizetype base = block.position();
+        QString &text = texts.emplace_back();
+        for (size_t k = i; k <= last; ++k) {
+            if (k > i)
+                text += QStringView(blockText).sliced(edits[k - 1].to - base, edits[k].from - edits[k - 1].to);
+            if (edits[k].text)
+                text += *edits[k].text;
+        }
+        merged.push_back({edit.from, edits[last].to, &text, fits});
+        i = last + 1;
+    }
+    return merged;
+}
 
 // The box edits of the file's edits: a cut inside an edited stretch stays,
 // the new text going before the first one and the old text after it going
@@ -271,6 +351,11 @@ std::vector<BoxEdit> boxEdits(const std::vector<FileEdit> &edits, const TextPosi
     std::vector<BoxEdit> result;
     result.reserve(edits.size());
     const std::vector<qsizetype> &cuts = positions.cuts();
+    if (cuts.empty()) {
+        for (const FileEdit &edit : edits)
+            result.push_back({edit.from, qMax(edit.from, edit.to), &edit.text});
+        return result;
+    }
     for (const FileEdit &edit : edits) {
         const qsizetype from = positions.toBox(edit.from, CutSide::After);
         const qsizetype to = edit.to <= edit.from ? from : positions.toBox(edit.to, CutSide::Before);
@@ -345,7 +430,9 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
     QPointer<QPlainTextEdit> alive(box);
     QTextDocument *document = box->document();
     QPointer<LineBreakTracker> tracker = LineBreakTracker::of(document);
-    const std::vector<BoxEdit> changes = boxEdits(edits, TextPositions(document));
+    std::deque<QString> mergedTexts;
+    const std::vector<BoxEdit> changes =
+        mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts);
 
     QElapsedTimer stretch;
     stretch.start();
@@ -367,6 +454,16 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
                 const BoxEdit &change = changes[next++];
                 const qsizetype from = change.from + boxShift;
                 const qsizetype to = change.to + boxShift;
+                if (change.short_) {
+                    cursor.setPosition(int(from));
+                    cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+                    if (change.text && !change.text->isEmpty())
+                        cursor.insertText(*change.text);
+                    else
+                        cursor.removeSelectedText();
+                    boxShift += (change.text ? change.text->size() : 0) - (to - from);
+                    continue;
+                }
                 const int fromBlock = document->findBlock(int(from)).blockNumber();
                 const int toBlock = to == from ? fromBlock : document->findBlock(int(to)).blockNumber();
                 const qsizetype added = change.text ? countBlockBreaks(*change.text) : 0;

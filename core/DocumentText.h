@@ -81,6 +81,22 @@ struct FileEdit {
     QString text;
 };
 
+// Gathers the edits of a long run over a text, given from its start on,
+// into one edit for each stretch of a line they change: the toolkit takes
+// in a few larger edits much faster than many small ones. No line break
+// between two edits is ever taken into one.
+class LineEditMerger {
+public:
+    explicit LineEditMerger(QStringView text) : m_text(text) {}
+    void add(qsizetype from, qsizetype to, QStringView replacement);
+    std::vector<FileEdit> take();
+
+private:
+    QStringView m_text;
+    std::vector<FileEdit> m_edits;
+    bool m_open = false;
+};
+
 // The edits of changes made one after the other, each given in the text as
 // the ones before it left it, as edits of the text before all of them.
 std::vector<FileEdit> composeEdits(const std::vector<FileEdit> &steps);

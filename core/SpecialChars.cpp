@@ -230,19 +230,19 @@ SpecialCharConversion toCharacters(const QString &text, const SpecialCharProgres
 }
 
 // The replacements of a conversion where they stand, without the text.
-SpecialCharEdits editsOf(QStringView text, SpecialCharDirection direction, const SpecialCharProgress &report,
-                         int intervalMs)
+SpecialCharTally editsOf(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
+                         const SpecialCharProgress &report, int intervalMs)
 {
     const QList<SpecialCharEntry> &table = specialCharTable();
     const bool toEntities = direction == SpecialCharDirection::ToEntities;
     const qsizetype size = text.size();
     Progress progress(report, size, intervalMs);
     Replacements done;
-    SpecialCharEdits result;
+    SpecialCharTally result;
     qsizetype shift = 0;
     const auto add = [&](qsizetype at, qsizetype length, int entry) {
         const qsizetype written = toEntities ? table.at(entry).Code.size() : table.at(entry).Char.size();
-        result.edits.push_back({at, length, entry});
+        sink(at, length, entry);
         done.add(entry, at + shift + written);
         shift += written - length;
     };
@@ -305,10 +305,10 @@ SpecialCharConversion convertSpecialText(const QString &text, SpecialCharDirecti
                                                          : toCharacters(text, progress, progressMs);
 }
 
-SpecialCharEdits specialCharEdits(QStringView text, SpecialCharDirection direction,
+SpecialCharTally specialCharEdits(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
                                   const SpecialCharProgress &progress, int progressMs)
 {
-    return editsOf(text, direction, progress, progressMs);
+    return editsOf(text, direction, sink, progress, progressMs);
 }
 
 int specialLetterEntry(QChar letter)

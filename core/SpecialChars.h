@@ -61,22 +61,17 @@ SpecialCharConversion convertSpecialText(const QString &text, SpecialCharDirecti
                                          const SpecialCharProgress &progress = {},
                                          int progressMs = SpecialCharProgressMs);
 
-// One replacement of a conversion: [at, at + length) of the text becomes
-// the entry's entity (or letter).
-struct SpecialCharEdit {
-    qsizetype at;
-    qsizetype length;
-    int entry;
-};
-struct SpecialCharEdits {
-    std::vector<SpecialCharEdit> edits;  // rising
+// Told of each replacement of a conversion, from the start of the text on:
+// [at, at + length) of the text becomes the entry's entity (or letter).
+using SpecialCharSink = std::function<void(qsizetype at, qsizetype length, int entry)>;
+struct SpecialCharTally {
     int count = 0;
     qsizetype caret = -1;  // as SpecialCharConversion::caret
     int lastEntry = -1;
 };
-// The replacements convertSpecialText makes, where they stand in the text,
-// without building the text after them.
-SpecialCharEdits specialCharEdits(QStringView text, SpecialCharDirection direction,
+// The replacements convertSpecialText makes, each told to the sink where
+// it stands in the text, without building the text after them.
+SpecialCharTally specialCharEdits(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
                                   const SpecialCharProgress &progress = {}, int progressMs = SpecialCharProgressMs);
 
 // The entry whose letter (or entity) this is among the 62 letters, or -1.

@@ -205,8 +205,16 @@ void convertSpecialChars(convert &dialog)
     const int last = dialog.progBar1->maximum();
 
     const QString before = sourceText(text1);
-    const SpecialCharEdits result =
-        specialCharEdits(before, direction, [&](qsizetype done, qsizetype total, int entry) {
+    // Only the converted characters change, a line's changes in one edit.
+    const bool toEntities = direction == SpecialCharDirection::ToEntities;
+    LineEditMerger edits(before);
+    const SpecialCharTally result = specialCharEdits(
+        before, direction,
+        [&](qsizetype at, qsizetype length, int entry) {
+            const SpecialCharEntry &pair = table.at(entry);
+            edits.add(at, at + length, toEntities ? pair.Code : pair.Char);
+        },
+        [&](qsizetype done, qsizetype total, int entry) {
             dialog.progBar1->setValue(total > 0 ? int(done * last / total) : last);
             showPair(entry);
             QCoreApplication::processEvents();
@@ -217,21 +225,13 @@ void convertSpecialChars(convert &dialog)
         QCoreApplication::processEvents();
         if (!text1)
             throw objectNotSet();
-        // Only the converted characters change, as one undo step; the
-        // window paints between stretches of them.
-        std::vector<FileEdit> edits;
-        edits.reserve(result.edits.size());
-        const bool toEntities = direction == SpecialCharDirection::ToEntities;
-        for (const SpecialCharEdit &edit : result.edits) {
-            const SpecialCharEntry &pair = table.at(edit.entry);
-            edits.push_back({edit.at, edit.at + edit.length, toEntities ? pair.Code : pair.Char});
-        }
+        // One undo step; the window paints between stretches of it.
         WriteOptions write;
         write.letEventsRun = [&] {
             QCoreApplication::processEvents();
             return !text1.isNull();
         };
-        writeFileEdits(text1, edits, write);
+        writeFileEdits(text1, edits.take(), write);
         if (!text1)
             throw objectNotSet();
         selectFileRange(text1, result.caret, result.caret);
