@@ -148,6 +148,30 @@ QString fileText(const QPlainTextEdit *box)
     return fileText(box->document());
 }
 
+QString fileText(const QTextDocument *document, const LetEventsRun &letEventsRun)
+{
+    if (!letEventsRun)
+        return fileText(document);
+    // Read a piece at a time, the window painting between pieces.
+    constexpr qsizetype kPiece = 1 << 20;
+    const TextPositions positions(document);
+    QString text;
+    text.reserve(positions.fileLength());
+    QElapsedTimer stretch;
+    stretch.start();
+    for (qsizetype from = 0; from < positions.boxLength(); from += kPiece) {
+        QString piece = boxRange(document, from, qMin(positions.boxLength(), from + kPiece));
+        toFileText(piece, from, positions.cuts());
+        text += piece;
+        if (stretch.elapsed() >= kWriteStretchMs) {
+            if (!letEventsRun())
+                return QString();
+            stretch.restart();
+        }
+    }
+    return text;
+}
+
 qsizetype fileTextLength(const QTextDocument *document)
 {
     return document->characterCount() - 1 - qsizetype(wrapsOf(document).size());
@@ -207,11 +231,10 @@ void LineEditMerger::add(qsizetype from, qsizetype to, QStringView replacement)
 {
     // Edits close together on one line go in one; a long gap is not worth
     // writing again.
-    constexpr qsizetype kLongestGap = 1024;
     if (m_open) {
         FileEdit &last = m_edits.back();
         const QStringView gap = m_text.sliced(last.to, from - last.to);
-        if (gap.size() <= kLongestGap && !gap.contains(QLatin1Char('\n'))) {
+        if (gap.size() <= kLongestMergedGap && !gap.contains(QLatin1Char('\n'))) {
             last.text += gap;
             last.text += replacement;
             last.to = to;
@@ -296,13 +319,15 @@ struct BoxEdit {
 // in a few larger edits much faster than many small ones, and each line
 // break outside them stays untouched. The merged texts are kept in `texts`.
 std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std::vector<BoxEdit> &edits,
-                                       std::deque<QString> &texts)
+                                       std::deque<QString> &texts, const std::function<bool()> &now)
 {
     std::vector<BoxEdit> merged;
     merged.reserve(edits.size());
     QTextBlock block = document->findBlock(int(edits.front().from));
     size_t i = 0;
     while (i < edits.size()) {
+        if (i % 1024 == 0 && !now())
+            return {};
         const BoxEdit &edit = edits[i];
         while (block.isValid() && block.position() + block.length() - 1 < edit.from)
             block = block.next();
@@ -430,12 +455,23 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
     QPointer<QPlainTextEdit> alive(box);
     QTextDocument *document = box->document();
     QPointer<LineBreakTracker> tracker = LineBreakTracker::of(document);
-    std::deque<QString> mergedTexts;
-    const std::vector<BoxEdit> changes =
-        mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts);
-
     QElapsedTimer stretch;
     stretch.start();
+    // Events run while the edits are made ready too; a false answer then
+    // stops the write before it has changed anything.
+    const auto eventsWhenDue = [&] {
+        if (!letEventsRun || stretch.elapsed() < options.stretchMs)
+            return true;
+        const bool goOn = letEventsRun() && alive;
+        stretch.restart();
+        return goOn;
+    };
+    std::deque<QString> mergedTexts;
+    const std::vector<BoxEdit> changes =
+        mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts, eventsWhenDue);
+    if (changes.empty() || !alive)
+        return 0;
+
     qsizetype boxShift = 0;
     size_t next = 0;
     // The blocks the edits made longer, to be cut again where they grew

@@ -56,6 +56,10 @@ private:
 // The whole text as the file holds it.
 QString fileText(const QTextDocument *document);
 QString fileText(const QPlainTextEdit *box);
+// The same, read a piece at a time with letEventsRun called between
+// pieces as a write calls it; empty when it answers false.
+using LetEventsRun = std::function<bool()>;
+QString fileText(const QTextDocument *document, const LetEventsRun &letEventsRun);
 // Its length, without reading it.
 qsizetype fileTextLength(const QTextDocument *document);
 // Characters [from, to) of it.
@@ -81,6 +85,10 @@ struct FileEdit {
     QString text;
 };
 
+// The longest stretch of unchanged text between two edits on one line that
+// a long run takes into one edit.
+constexpr qsizetype kLongestMergedGap = 1024;
+
 // Gathers the edits of a long run over a text, given from its start on,
 // into one edit for each stretch of a line they change: the toolkit takes
 // in a few larger edits much faster than many small ones. No line break
@@ -101,9 +109,8 @@ private:
 // the ones before it left it, as edits of the text before all of them.
 std::vector<FileEdit> composeEdits(const std::vector<FileEdit> &steps);
 
-// Called between stretches of a long write: false stops the write there
-// (what was written stays, one undo step).
-using LetEventsRun = std::function<bool()>;
+// LetEventsRun is called between stretches of a long write: false stops the
+// write there (what was written stays, one undo step).
 // How long a write goes between two calls of its LetEventsRun, in ms.
 constexpr int kWriteStretchMs = 30;
 

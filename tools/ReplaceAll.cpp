@@ -48,6 +48,19 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
                 break;
             }
             result.hits.push_back(hit);
+            if (!buildSpan) {
+                // Close to the last one on its line, in this piece: one edit.
+                FileEdit *last = result.edits.empty() ? nullptr : &result.edits.back();
+                const QStringView gap = last && last->to >= from ? QStringView(piece).sliced(last->to - from, hit - last->to)
+                                                                 : QStringView();
+                if (last && last->to >= from && gap.size() <= kLongestMergedGap && !gap.contains(QLatin1Char('\n'))) {
+                    last->text += gap;
+                    last->text += with;
+                    last->to = hit + length;
+                } else {
+                    result.edits.push_back({hit, hit + length, with});
+                }
+            }
             // What stands before the text right after this replacement.
             const char32_t beforeHit = hit == lastHitEnd ? beforeNext : codePointBefore(piece, found);
             beforeNext = with.isEmpty() ? beforeHit : codePointBefore(with, with.size());

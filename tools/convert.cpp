@@ -204,7 +204,13 @@ void convertSpecialChars(convert &dialog)
     };
     const int last = dialog.progBar1->maximum();
 
-    const QString before = sourceText(text1);
+    const LetEventsRun letEventsRun = [&] {
+        QCoreApplication::processEvents();
+        return !text1.isNull();
+    };
+    const QString before = fileText(text1->document(), letEventsRun);
+    if (!text1)
+        throw objectNotSet();
     // Only the converted characters change, a line's changes in one edit.
     const bool toEntities = direction == SpecialCharDirection::ToEntities;
     LineEditMerger edits(before);
@@ -218,7 +224,8 @@ void convertSpecialChars(convert &dialog)
             dialog.progBar1->setValue(total > 0 ? int(done * last / total) : last);
             showPair(entry);
             QCoreApplication::processEvents();
-        });
+        },
+        kWriteStretchMs);
     if (result.count > 0) {
         showPair(result.lastEntry);
         dialog.progBar1->setValue(last);
@@ -227,10 +234,7 @@ void convertSpecialChars(convert &dialog)
             throw objectNotSet();
         // One undo step; the window paints between stretches of it.
         WriteOptions write;
-        write.letEventsRun = [&] {
-            QCoreApplication::processEvents();
-            return !text1.isNull();
-        };
+        write.letEventsRun = letEventsRun;
         writeFileEdits(text1, edits.take(), write);
         if (!text1)
             throw objectNotSet();

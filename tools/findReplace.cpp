@@ -419,10 +419,6 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
     const qsizetype shift = with.size() - what.size();
     if (result.count > 0) {
         // Only the hits change; the window paints between stretches of them.
-        std::vector<FileEdit> edits;
-        edits.reserve(result.hits.size());
-        for (const qsizetype hit : result.hits)
-            edits.push_back({hit, hit + what.size(), with});
         WriteOptions write;
         write.letEventsRun = [&] {
             QCoreApplication::processEvents();
@@ -432,7 +428,7 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
             return true;
         };
         write.stretchMs = eventInterval;
-        writeFileEdits(box, edits, write);
+        writeFileEdits(box, result.edits, write);
         if (!alive)
             return result.count;
         stillSearched(box);
