@@ -619,8 +619,8 @@ bool plainKey(const QKeyEvent *event)
     return (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
 }
 
-// The number of the break at the box position, when one ends a block
-// there and it is a cut; -1 otherwise.
+// True when break `breakIndex` of the box (the end of block breakIndex) is
+// a cut.
 bool isCut(const QTextDocument *document, int breakIndex)
 {
     const std::vector<qsizetype> &wraps = wrapsOf(document);
