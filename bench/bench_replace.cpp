@@ -241,7 +241,8 @@ int main(int argc, char **argv)
                 median(rows[0].pass), median(rows[1].pass));
     for (const auto &[after, run] : cancelled) {
         if (run.cancelToQuestion < 0)
-            std::printf("Cancel clicked at %4d ms: the run had ended, no question\n", after);
+            std::printf("Cancel clicked at %4d ms: the search had ended (the hits found are written), no question\n",
+                        after);
         else
             std::printf("Cancel clicked at %4d ms to its question:   %8.1f ms (%d replaced before it)\n", after,
                         run.cancelToQuestion, run.count);
