@@ -1,8 +1,13 @@
-// Replace All of a common word in a 20 MB HTML text: the one-pass function
-// against sed on the same file, and the whole run on an open document
-// against putting its result into a shown box with setPlainText; how long
-// the pass goes without handling events, and how soon Cancel brings its
-// question.
+// Edit > Find and Replace, Replace All of "the" by "THE" (match case, then
+// any case) on an open document of 20 MB, as the user runs it: through the
+// dialog, from the click on Replace All to the count box, the text written
+// back into the box. The reference does the same work end to end: sed
+// 's/the/THE/g' (and /gI) on the file, from its start to its result written
+// to a file. Every row is the median of five rounds, the dialog and sed
+// taking turns. Beside them: the longest time the window went without
+// handling its events during a run, how soon Cancel brings its question,
+// whether one undo takes a run back whole, and, for scale only, the
+// replacing pass alone on the text in memory.
 //
 // Usage: bench_replace [size in MB, default 20]
 
@@ -55,9 +60,10 @@ QByteArray makeHtml(qint64 bytes)
     return html;
 }
 
-double best(const std::vector<double> &values)
+double median(std::vector<double> values)
 {
-    return *std::min_element(values.begin(), values.end());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -65,11 +71,11 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// sed over the file, its output thrown away; nullopt when sed failed.
+// sed over the file, from its start to its output written to a file.
 double sedRun(const QString &script, const QString &path)
 {
     QProcess sed;
-    sed.setStandardOutputFile(QProcess::nullDevice());
+    sed.setStandardOutputFile(path + QStringLiteral(".sed-out"));
     QElapsedTimer timer;
     timer.start();
     sed.start(QStringLiteral("sed"), {script, path});
@@ -89,32 +95,18 @@ double passRun(const QString &text, int options, int *count)
     return ms;
 }
 
-// A shown box, empty or holding the text before, takes the text as a whole.
-double setPlainTextRun(const QString &text, const QString &before = QString())
-{
-    QPlainTextEdit box;
-    box.resize(800, 600);
-    box.show();
-    box.setPlainText(before);
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    box.setPlainText(text);
-    QCoreApplication::processEvents();
-    return msSince(timer);
-}
-
 struct DocumentRun {
     double total = 0;          // click to the count box
     double longestInPass = 0;  // longest stretch without events before the last
     double lastStretch = 0;    // the end of the pass and the edit of the box
     int count = 0;
     double cancelToQuestion = -1;
+    bool undoneWhole = false;
 };
 
 // Replace All on an open document, through the dialog. With cancelAfter
 // (ms) Cancel is clicked then and the question answered Yes.
-DocumentRun documentRun(const QString &path, int cancelAfter)
+DocumentRun documentRun(const QString &path, int cancelAfter, bool matchCase = true, const QString *undoneText = nullptr)
 {
     DocumentRun run;
     ScopedScriptedUi scripted;
@@ -130,7 +122,7 @@ DocumentRun documentRun(const QString &path, int cancelAfter)
     showForm(dialog, ShowModeless);
     dialog->txtFindText->setPlainText(QStringLiteral("the"));
     dialog->txtReplace->setPlainText(QStringLiteral("THE"));
-    dialog->chkCase->setChecked(true);
+    dialog->chkCase->setChecked(matchCase);
     QCoreApplication::processEvents();
 
     // A zero timer fires each time the run handles its events.
@@ -168,65 +160,16 @@ DocumentRun documentRun(const QString &path, int cancelAfter)
     run.lastStretch = endedAt - previous;
     const QString count = scripted->messages.last().text.section(QLatin1Char(' '), 0, 0);
     run.count = count.toInt();
+    if (undoneText) {
+        doc->SourceRTB()->undo();
+        QCoreApplication::processEvents();
+        run.undoneWhole = sourceText(doc->SourceRTB()) == *undoneText;
+    }
     dialog->unloadForm();
     delete doc;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     objDocManager = nullptr;
     return run;
-}
-
-struct Stages {
-    double pass = 0;  // reading the box stretch by stretch included
-    double edit = 0;
-    double plainBoxEdit = 0;  // the same edit of a bare shown box
-};
-
-void writeSpan(QPlainTextEdit *box, const ReplaceAllResult &result)
-{
-    QTextCursor cursor(box->document());
-    cursor.setPosition(int(result.spanStart));
-    cursor.setPosition(int(result.spanEnd), QTextCursor::KeepAnchor);
-    cursor.insertText(result.spanText);
-    QCoreApplication::processEvents();
-}
-
-// The three stages of a Replace All on an open document, one by one:
-// reading the text out of the box, the pass, the one edit of the box.
-Stages stagesOnADocument(const QString &path, const QString &text)
-{
-    Stages stages;
-    ScopedScriptedUi scripted;
-    StandInMainWindow mainWindow;
-    mainWindow.show();
-    CDocument *doc = mainWindow.open(path);
-    if (!doc)
-        qFatal("the document did not open");
-    QCoreApplication::processEvents();
-    QPlainTextEdit *box = doc->SourceRTB();
-    const TextReader read = [box](qsizetype from, qsizetype to) {
-        return sourceTextRange(box, int(from), int(to));
-    };
-    QElapsedTimer timer;
-    timer.start();
-    const ReplaceAllResult result = replaceAll(sourceLength(box), read, QStringLiteral("the"), QStringLiteral("THE"),
-                                               0, sourceLength(box), FindOption::MatchCase, {}, kSourceTextPiece);
-    stages.pass = msSince(timer);
-    timer.restart();
-    writeSpan(box, result);
-    stages.edit = msSince(timer);
-
-    QPlainTextEdit bare;
-    bare.resize(800, 600);
-    bare.show();
-    bare.setPlainText(text);
-    QCoreApplication::processEvents();
-    timer.restart();
-    writeSpan(&bare, result);
-    stages.plainBoxEdit = msSince(timer);
-    delete doc;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    objDocManager = nullptr;
-    return stages;
 }
 
 } // namespace
@@ -252,34 +195,30 @@ int main(int argc, char **argv)
     // The text as a document holds it: "\n" line ends.
     const QString text = QString::fromUtf8(html).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
-    std::vector<double> pass, passAnyCase, sed, sedAnyCase;
-    int count = 0, countAnyCase = 0;
+    struct Row {
+        const char *name;
+        bool matchCase;
+        QString script;
+        std::vector<double> dialog, sed, quiet, pass;
+        int count = 0;
+        int passCount = 0;
+        bool undoneWhole = true;
+    };
+    Row rows[] = {{"match case", true, QStringLiteral("s/the/THE/g"), {}, {}, {}, {}},
+                  {"any case", false, QStringLiteral("s/the/THE/gI"), {}, {}, {}, {}}};
     for (int round = 0; round < 5; ++round) {
-        pass.push_back(passRun(text, FindOption::MatchCase, &count));
-        sed.push_back(sedRun(QStringLiteral("s/the/THE/g"), path));
-        passAnyCase.push_back(passRun(text, 0, &countAnyCase));
-        sedAnyCase.push_back(sedRun(QStringLiteral("s/the/THE/gI"), path));
-    }
-
-    std::vector<double> setPlain, setPlainOver, total, longest, last;
-    const QString result = replaceAll(text, QStringLiteral("the"), QStringLiteral("THE"), 0, text.size(),
-                                      FindOption::MatchCase)
-                               .appliedTo(text);
-    DocumentRun run;
-    std::vector<double> pass2, edit, bareEdit;
-    for (int round = 0; round < 3; ++round) {
-        const Stages stages = stagesOnADocument(path, text);
-        pass2.push_back(stages.pass);
-        edit.push_back(stages.edit);
-        bareEdit.push_back(stages.plainBoxEdit);
-        setPlain.push_back(setPlainTextRun(result));
-        setPlainOver.push_back(setPlainTextRun(result, text));
-        run = documentRun(path, -1);
-        if (run.count != count)
-            qFatal("the dialog replaced %d, the function %d", run.count, count);
-        total.push_back(run.total);
-        longest.push_back(run.longestInPass);
-        last.push_back(run.lastStretch);
+        for (Row &row : rows) {
+            const DocumentRun run = documentRun(path, -1, row.matchCase, round == 0 ? &text : nullptr);
+            row.dialog.push_back(run.total);
+            row.quiet.push_back(run.longestInPass);
+            row.count = run.count;
+            if (round == 0)
+                row.undoneWhole = run.undoneWhole;
+            row.sed.push_back(sedRun(row.script, path));
+            row.pass.push_back(passRun(text, row.matchCase ? FindOption::MatchCase : 0, &row.passCount));
+            if (row.passCount != row.count)
+                qFatal("the dialog replaced %d, the function %d", row.count, row.passCount);
+        }
     }
     // Cancel clicked while the text is read out of the box, and while the
     // pass goes through it.
@@ -289,30 +228,23 @@ int main(int argc, char **argv)
 
     std::printf("Text: %lld MB of HTML (%lld bytes, %lld characters)\n", megabytes, qint64(html.size()),
                 qint64(text.size()));
-    std::printf("Replace \"the\" by \"THE\", match case (%d hits):\n", count);
-    std::printf("  replaceAll (one pass in memory):            %8.1f ms\n", best(pass));
-    std::printf("  sed 's/the/THE/g' on the file:             %8.1f ms\n", best(sed));
-    std::printf("  ratio replaceAll / sed:                     %8.2f\n", best(pass) / best(sed));
-    std::printf("Any case (%d hits):\n", countAnyCase);
-    std::printf("  replaceAll (one pass in memory):            %8.1f ms\n", best(passAnyCase));
-    std::printf("  sed 's/the/THE/gI' on the file:             %8.1f ms\n", best(sedAnyCase));
-    std::printf("  ratio replaceAll / sed:                     %8.2f\n", best(passAnyCase) / best(sedAnyCase));
-    std::printf("On an open document, through the dialog:\n");
-    std::printf("  Replace All, click to count box:            %8.1f ms\n", best(total));
-    std::printf("  setPlainText of the result, shown box:      %8.1f ms\n", best(setPlain));
-    std::printf("  ratio Replace All / setPlainText:           %8.2f\n", best(total) / best(setPlain));
-    std::printf("  setPlainText over the text it replaces:     %8.1f ms\n", best(setPlainOver));
-    std::printf("  ratio Replace All / that:                   %8.2f\n", best(total) / best(setPlainOver));
-    std::printf("  its stages: the pass reading the box %.1f ms, the one edit %.1f ms\n", best(pass2), best(edit));
-    std::printf("  the same edit of a bare box:                %8.1f ms\n", best(bareEdit));
-    std::printf("  longest stretch without events in the pass: %8.1f ms (worst of 3 runs)\n",
-                *std::max_element(longest.begin(), longest.end()));
-    std::printf("  end of the pass + one edit of the box:      %8.1f ms\n", best(last));
+    std::printf("Each row: the median of 5 rounds.\n");
+    std::printf("  dialog = Replace All through the dialog on the open document, click to count box\n");
+    std::printf("  sed    = sed on the file, start to output written, end to end\n");
+    std::printf("%-12s %9s %10s %8s %8s %14s %10s\n", "\"the\"", "replaced", "dialog ms", "sed ms", "ratio",
+                "no events ms", "one undo");
+    for (const Row &row : rows)
+        std::printf("%-12s %9d %10.0f %8.0f %8.2f %14.0f %10s\n", row.name, row.count, median(row.dialog),
+                    median(row.sed), median(row.dialog) / median(row.sed), median(row.quiet),
+                    row.undoneWhole ? "whole" : "NOT WHOLE");
+    std::printf("For scale, the replacing pass alone in memory (no box, no file): %.0f / %.0f ms\n",
+                median(rows[0].pass), median(rows[1].pass));
     for (const auto &[after, run] : cancelled) {
         if (run.cancelToQuestion < 0)
-            std::printf("  Cancel clicked at %4d ms: the pass had ended, no question\n", after);
+            std::printf("Cancel clicked at %4d ms: the search had ended (the hits found are written), no question\n",
+                        after);
         else
-            std::printf("  Cancel clicked at %4d ms to its question:   %8.1f ms (%d replaced before it)\n", after,
+            std::printf("Cancel clicked at %4d ms to its question:   %8.1f ms (%d replaced before it)\n", after,
                         run.cancelToQuestion, run.count);
     }
     return 0;

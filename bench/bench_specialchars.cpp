@@ -1,8 +1,12 @@
-// Converting the accented letters of a 20 MB HTML text to entities and back
-// with the plain functions, against a plain one-pass copy of the same text
-// (each character appended to a QString reserved to the text's length) and
-// against sed -f with the 62 substitutions on the same UTF-8 file; then
-// Tools > Convert Special Characters on an open document of that size.
+// Tools > Convert Special Characters on an open document of 20 MB, as the
+// user runs it: from the click on Con&vert to the count box, through the
+// dialog, the text written back into the box. The reference does the same
+// work end to end: sed -f with the 62 substitutions, from its start to its
+// result written to a file. Every row is the median of five rounds, the
+// dialog and sed taking turns. Beside them: the longest time the window
+// went without handling its events during a conversion, whether one undo
+// takes a conversion back whole, and, for scale only, the conversion
+// function alone on the text in memory.
 //
 // Usage: bench_specialchars [size in MB, default 20]
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
@@ -24,13 +28,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRounds = 5;
 
 // Text with accented letters in most rows, as a German or French page has.
 QByteArray makeHtml(qint64 bytes)
@@ -45,37 +50,15 @@ QByteArray makeHtml(qint64 bytes)
     });
 }
 
-double best(const std::vector<double> &values)
+double median(std::vector<double> values)
 {
-    return *std::min_element(values.begin(), values.end());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Both pieces of work run by turns, so that a machine busy with other things
-// weighs on both alike; the best time of each comes back.
-template <typename Work, typename Yardstick>
-std::pair<double, double> timeBestByTurns(Work work, Yardstick yardstick)
+double msSince(const QElapsedTimer &timer)
 {
-    std::vector<double> works, yardsticks;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        works.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        yardstick();
-        yardsticks.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return {best(works), best(yardsticks)};
-}
-
-// The yardstick: one pass that only copies, a character at a time.
-qsizetype plainPass(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out.append(c);
-    return out.size();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QString sedScript(SpecialCharDirection direction)
@@ -96,51 +79,71 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// sed -f script input > output; the output's bytes come back.
-double timeSed(const QString &script, const QString &input, const QString &output, QByteArray *result)
+// sed -f script input > output, from its start to its end; the output's
+// bytes come back.
+double sedRun(const QString &script, const QString &input, const QString &output, QByteArray *result)
 {
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        QProcess sed;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        sed.setProcessEnvironment(env);
-        sed.setStandardOutputFile(output);
-        QElapsedTimer timer;
-        timer.start();
-        sed.start(QStringLiteral("sed"), {QStringLiteral("-f"), script, input});
-        if (!sed.waitForFinished(-1) || sed.exitCode() != 0)
-            qFatal("sed failed");
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    QProcess sed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    sed.setProcessEnvironment(env);
+    sed.setStandardOutputFile(output);
+    QElapsedTimer timer;
+    timer.start();
+    sed.start(QStringLiteral("sed"), {QStringLiteral("-f"), script, input});
+    if (!sed.waitForFinished(-1) || sed.exitCode() != 0)
+        qFatal("sed failed");
+    const double ms = msSince(timer);
+    if (result) {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no sed output");
+        *result = file.readAll();
     }
-    QFile file(output);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no sed output");
-    *result = file.readAll();
-    return best(runs);
+    return ms;
 }
 
 struct DialogRun {
     double milliseconds = 0;
+    double longestWithoutEvents = 0;
     int count = 0;
-    double undo = 0;
 };
 
-// Tools > Convert Special Characters on the open document, from the click on
-// Convert to the dialog closed, the result box answered at once.
+// Tools > Convert Special Characters on the open document, from the click
+// on Convert to its count box; a zero timer notes each time events run.
 DialogRun convertOpenDocument(MDIForm1 &w, ScriptedUi &ui, int option)
 {
-    auto *dialog = new convert(&w);
-    dialog->loadForm();
-    dialog->optType[option]->setChecked(true);
+    ui.modalDrivers.push_back([option](QDialog *d) {
+        auto *dialog = qobject_cast<convert *>(d);
+        if (!dialog)
+            qFatal("not the Convert dialog");
+        dialog->optType[option]->setChecked(true);
+        dialog->cmdConvert->click();
+    });
     ui.messages.clear();
-    QElapsedTimer timer;
-    timer.start();
-    dialog->cmdConvert->click();
-    DialogRun run;
-    run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    std::vector<double> handled;
+    QElapsedTimer clock;
+    double endedAt = 0;
+    ui.onMessage = [&](const MessageRequest &) { endedAt = msSince(clock); };
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { handled.push_back(msSince(clock)); });
+    clock.start();
+    ticker.start();
+    w.action("mnuTools_ConvertSpec")->trigger();
+    ticker.stop();
+    ui.onMessage = nullptr;
     if (ui.messages.size() != 1)
         qFatal("the conversion showed %d boxes", int(ui.messages.size()));
+    DialogRun run;
+    run.milliseconds = endedAt;
+    double previous = 0;
+    for (double at : handled) {
+        if (at > endedAt)
+            break;
+        run.longestWithoutEvents = std::max(run.longestWithoutEvents, at - previous);
+        previous = at;
+    }
     run.count = ui.messages.first().text.section(QLatin1Char(' '), 0, 0).toInt();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return run;
@@ -157,20 +160,9 @@ int main(int argc, char **argv)
     const QByteArray html = makeHtml(megabytes * 1024 * 1024);
     writeFile(htmlPath, html);
     const QString text = QString::fromUtf8(html);
-    std::printf("text: %lld bytes of UTF-8, %lld characters\n", qint64(html.size()), qint64(text.size()));
+    const QString boxText = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
-    // ---- Plain functions ----
-    SpecialCharConversion entities;
-    const auto [toEntities, plainLetters] = timeBestByTurns(
-        [&] { entities = convertSpecialText(text, SpecialCharDirection::ToEntities); }, [&] { plainPass(text); });
-    SpecialCharConversion letters;
-    const auto [toLetters, plainEntities] =
-        timeBestByTurns([&] { letters = convertSpecialText(entities.text, SpecialCharDirection::ToCharacters); },
-                        [&] { plainPass(entities.text); });
-    if (letters.text != text || letters.count != entities.count)
-        qFatal("the round trip changed the text");
-
-    // ---- sed on the same files ----
+    const SpecialCharConversion entities = convertSpecialText(text, SpecialCharDirection::ToEntities);
     const QString entityPath = dir.filePath(QStringLiteral("entities.html"));
     writeFile(entityPath, entities.text.toUtf8());
     const QString toEntityScript = dir.filePath(QStringLiteral("to-entities.sed"));
@@ -178,25 +170,21 @@ int main(int argc, char **argv)
     writeFile(toEntityScript, sedScript(SpecialCharDirection::ToEntities).toUtf8());
     writeFile(toLetterScript, sedScript(SpecialCharDirection::ToCharacters).toUtf8());
     QByteArray sedOut;
-    const double sedToEntities = timeSed(toEntityScript, htmlPath, dir.filePath(QStringLiteral("sed1.html")), &sedOut);
+    sedRun(toEntityScript, htmlPath, dir.filePath(QStringLiteral("sed1.html")), &sedOut);
     const bool sedAgrees1 = sedOut == entities.text.toUtf8();
-    const double sedToLetters = timeSed(toLetterScript, entityPath, dir.filePath(QStringLiteral("sed2.html")), &sedOut);
+    sedRun(toLetterScript, entityPath, dir.filePath(QStringLiteral("sed2.html")), &sedOut);
     const bool sedAgrees2 = sedOut == html;
 
-    std::printf("\n%d runs each, best time\n", kRuns);
-    std::printf("%-36s %10s %10s %10s %8s %8s\n", "direction", "replaced", "ours ms", "plain ms", "ratio", "sed ms");
-    std::printf("%-36s %10d %10.1f %10.1f %8.2f %8.0f%s\n", "letters to entities", entities.count, toEntities,
-                plainLetters, toEntities / plainLetters, sedToEntities, sedAgrees1 ? "" : " (sed differs!)");
-    std::printf("%-36s %10d %10.1f %10.1f %8.2f %8.0f%s\n", "entities to letters", letters.count, toLetters,
-                plainEntities, toLetters / plainEntities, sedToLetters, sedAgrees2 ? "" : " (sed differs!)");
-    std::printf("ours against sed: %.1f times and %.1f times faster\n", sedToEntities / toEntities,
-                sedToLetters / toLetters);
-
-    // ---- The dialog on an open document ----
     QTemporaryDir runtime;
     useTestFolders(runtime.path(), dir.path());
     useTestSettings(dir.filePath(QStringLiteral("Tagloom.conf")));
     ScopedScriptedUi ui;
+    std::vector<double> dialogTo, dialogBack, sedTo, sedBack, quietTo, quietBack, inMemoryTo, inMemoryBack;
+    int countTo = 0;
+    int countBack = 0;
+    bool roundTrips = true;
+    bool oneUndo = false;
+    double opened = 0;
     {
         MDIForm1 w;
         if (!w.MDIForm_Load())
@@ -209,25 +197,56 @@ int main(int argc, char **argv)
             qFatal("cannot open the document");
         w.enableMenuItems();
         QCoreApplication::processEvents();
-        const double opened = double(openTimer.nsecsElapsed()) / 1e6;
+        opened = msSince(openTimer);
         QPlainTextEdit *box = w.activeSourceBox();
 
-        const DialogRun there = convertOpenDocument(w, *ui, 0);
-        QElapsedTimer undoTimer;
-        undoTimer.start();
+        // One undo takes a whole conversion back.
+        convertOpenDocument(w, *ui, 0);
         box->undo();
         QCoreApplication::processEvents();
-        const double undo = double(undoTimer.nsecsElapsed()) / 1e6;
-        const bool undone = sourceText(box) == QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        box->redo();
-        const DialogRun back = convertOpenDocument(w, *ui, 1);
-        std::printf("\nConvert on the open document (opened in %.0f ms)\n", opened);
-        std::printf("  letters to entities: %d replacements in %.0f ms; one undo: %.0f ms%s\n", there.count,
-                    there.milliseconds, undo, undone ? "" : " (undo did not restore the text!)");
-        std::printf("  entities to letters: %d replacements in %.0f ms\n", back.count, back.milliseconds);
+        oneUndo = sourceText(box) == boxText;
+
+        for (int round = 0; round < kRounds; ++round) {
+            const DialogRun to = convertOpenDocument(w, *ui, 0);
+            dialogTo.push_back(to.milliseconds);
+            quietTo.push_back(to.longestWithoutEvents);
+            countTo = to.count;
+            sedTo.push_back(sedRun(toEntityScript, htmlPath, dir.filePath(QStringLiteral("sed1.html")), nullptr));
+            const DialogRun back = convertOpenDocument(w, *ui, 1);
+            dialogBack.push_back(back.milliseconds);
+            quietBack.push_back(back.longestWithoutEvents);
+            countBack = back.count;
+            sedBack.push_back(sedRun(toLetterScript, entityPath, dir.filePath(QStringLiteral("sed2.html")), nullptr));
+            roundTrips = roundTrips && sourceText(box) == boxText;
+
+            QElapsedTimer timer;
+            timer.start();
+            const SpecialCharConversion there = convertSpecialText(text, SpecialCharDirection::ToEntities);
+            inMemoryTo.push_back(msSince(timer));
+            timer.restart();
+            convertSpecialText(there.text, SpecialCharDirection::ToCharacters);
+            inMemoryBack.push_back(msSince(timer));
+        }
         for (int i = 0; i < 20; ++i)
             ui->msgAnswers.push_back(MsgAnswer::No);
         w.close();
     }
+
+    std::printf("Text: %lld bytes of UTF-8 HTML, %lld characters, %d accented letters; opened in %.0f ms\n",
+                qint64(html.size()), qint64(text.size()), entities.count, opened);
+    std::printf("Each row: the median of %d rounds.\n", kRounds);
+    std::printf("  dialog = Convert Special Characters on the open document, click to count box\n");
+    std::printf("  sed    = sed -f (62 substitutions) on the file, start to output written, end to end\n");
+    std::printf("%-22s %10s %10s %10s %8s %14s\n", "direction", "replaced", "dialog ms", "sed ms", "ratio",
+                "no events ms");
+    std::printf("%-22s %10d %10.0f %10.0f %8.2f %14.0f%s\n", "letters to entities", countTo, median(dialogTo),
+                median(sedTo), median(dialogTo) / median(sedTo), median(quietTo), sedAgrees1 ? "" : " (sed differs!)");
+    std::printf("%-22s %10d %10.0f %10.0f %8.2f %14.0f%s\n", "entities to letters", countBack, median(dialogBack),
+                median(sedBack), median(dialogBack) / median(sedBack), median(quietBack),
+                sedAgrees2 ? "" : " (sed differs!)");
+    std::printf("One undo takes a conversion back whole: %s; each round trip gives the text back: %s\n",
+                oneUndo ? "yes" : "NO", roundTrips ? "yes" : "NO");
+    std::printf("For scale, the conversion function alone in memory (no box, no file): %.0f / %.0f ms\n",
+                median(inMemoryTo), median(inMemoryBack));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "CommonDialog.h"
 #include "CommonFiles.h"
 #include "DocumentBytes.h"
+#include "DocumentText.h"
 #include "DocumentFilter.h"
 #include "ErrorReport.h"
 #include "LineBreakTracker.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -40,12 +43,6 @@
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Tagloom");
-
-// Longer lines are shown cut into lines of this many characters (the file
-// keeps its one line): Qt lays out a line in one piece, which for a line of
-// megabytes takes seconds at every key, and draws its far glyphs over each
-// other.
-const qsizetype kDisplayLineLimit = 10000;
 
 // Sets suppressChangeEvents for a scope and puts back what it was.
 class SuppressChangeEvents {
@@ -142,13 +139,7 @@ bool rewriteInPlace(const QString &path, const FileWriter &write)
 
 QString sourceText(const QPlainTextEdit *box)
 {
-    // The raw text keeps every character as typed; only the block
-    // separators stand for line breaks.
-    QString text = box->document()->toRawText();
-    for (QChar &c : text)
-        if (c == QChar::ParagraphSeparator)
-            c = QLatin1Char('\n');
-    return text;
+    return fileText(box);
 }
 
 bool saveWholeFile(const QString &path, const QByteArray &bytes)
@@ -191,7 +182,7 @@ CDocument::CDocument()
     m_filteredViewport = mvarSourceRTB->viewport();
     for (QObject *watched : {m_filteredForm, m_filteredBox, m_filteredViewport})
         watched->installEventFilter(this);
-    m_lineBreaks = new LineBreakTracker(mvarSourceRTB->document(), this);
+    m_lineBreaks = new LineBreakTracker(mvarSourceRTB->document());
     // The box shows no menu of its own: a right click pops up the main
     // window's editor menu.
     mvarSourceRTB->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -376,7 +367,7 @@ void CDocument::reloadBytes(const QByteArray &bytes)
 
 qsizetype CDocument::displayOnlyBreaks() const
 {
-    return m_lineBreaks->breaks().wrapCount();
+    return m_lineBreaks ? m_lineBreaks->breaks().wrapCount() : 0;
 }
 
 void CDocument::setSaved(bool saved)
@@ -761,6 +752,52 @@ bool CDocument::mvarSourceRTB_KeyDown(QKeyEvent *event)
     return true;
 }
 
+bool CDocument::typeAtBreaks(QKeyEvent *event)
+{
+    QPlainTextEdit *box = mvarSourceRTB;
+    if (box->isReadOnly())
+        return false;
+    if (sourceKeyAtCut(box, event))
+        return true;
+    if (!keyTouchesBreaks(box, event))
+        return false;
+    // The box handles the key itself, inside one undo step that brings
+    // back the breaks it takes away as they were.
+    LineBreakTracker::Step step(box->document());
+    static_cast<QObject *>(box)->event(event);
+    return true;
+}
+
+bool CDocument::moveDroppedText(QDropEvent *event)
+{
+    // Text dragged within the box moves as two edits of one step: the
+    // toolkit's own move would take every line break between the two
+    // places for a new one.
+    QPlainTextEdit *box = mvarSourceRTB;
+    const bool fromHere = event->source() == box || event->source() == box->viewport();
+    if (!fromHere || event->dropAction() != Qt::MoveAction || box->isReadOnly()
+        || !event->mimeData()->hasText())
+        return false;
+    const FileRange moved = fileSelection(box);
+    const int boxDrop = box->cursorForPosition(event->position().toPoint()).position();
+    const qsizetype drop = TextPositions(box->document()).toFile(boxDrop);
+    if (moved.length() == 0 || (drop >= moved.start && drop <= moved.end))
+        return false;
+    const QString text = selectedFileText(box);
+    std::vector<FileEdit> edits;
+    if (drop < moved.start)
+        edits = {{drop, drop, text}, {moved.start, moved.end, QString()}};
+    else
+        edits = {{moved.start, moved.end, QString()}, {drop, drop, text}};
+    writeFileEdits(box, edits);
+    const qsizetype start = drop < moved.start ? drop : drop - moved.length();
+    selectFileRange(box, start, start + text.size());
+    // Copy, for the drag: the text has moved already.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void CDocument::mvarSourceRTB_MouseDown(QMouseEvent *event)
 {
     MainWindowLink &form = mdiForm();
@@ -786,6 +823,13 @@ bool CDocument::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return watched == m_filteredBox && mvarSourceRTB && handlesEvents() && sourceBoxEvent(event);
+    case QEvent::Drop:
+        if (watched == m_filteredViewport && mvarSourceRTB && handlesEvents()) {
+            bool taken = false;
+            guard([&] { taken = moveDroppedText(static_cast<QDropEvent *>(event)); });
+            return taken;
+        }
+        return false;
     case QEvent::MouseButtonPress:
         if (watched == m_filteredViewport && mvarSourceRTB && handlesEvents()) {
             auto *mouse = static_cast<QMouseEvent *>(event);
@@ -818,7 +862,10 @@ bool CDocument::sourceBoxEvent(QEvent *event)
         // Unlike the other handlers, a failure here would reach the
         // event loop; it is reported like theirs.
         bool taken = false;
-        guard([&] { taken = mvarSourceRTB_KeyDown(static_cast<QKeyEvent *>(event)); });
+        guard([&] {
+            auto *key = static_cast<QKeyEvent *>(event);
+            taken = mvarSourceRTB_KeyDown(key) || typeAtBreaks(key);
+        });
         return taken;
     }
     case QEvent::KeyRelease:

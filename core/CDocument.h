@@ -33,6 +33,7 @@ class CVirtualDirManager;
 class LineBreakTracker;
 class MainWindowLink;
 class QCloseEvent;
+class QDropEvent;
 class QIODevice;
 class QKeyEvent;
 class QMouseEvent;
@@ -42,9 +43,9 @@ class QWebEngineView;
 class editWindow;
 class htmlkeys;
 
-// The text of a source box as the document holds it: lines end in "\n",
-// nothing else is changed (toPlainText() would turn non-breaking spaces
-// into blanks and U+2028 into line breaks).
+// The text of a source box as its file holds it: lines end in "\n", a line
+// the box shows cut is one line, nothing else is changed (toPlainText()
+// would turn non-breaking spaces into blanks and U+2028 into line breaks).
 QString sourceText(const QPlainTextEdit *box);
 
 // Writes the bytes to the file through a temporary file beside it, renamed
@@ -173,6 +174,11 @@ private:
     // True when the key was taken from the box.
     bool mvarSourceRTB_KeyDown(QKeyEvent *event);
     void mvarSourceRTB_MouseDown(QMouseEvent *event);
+    // The keys that type through a cut or take line breaks away: true when
+    // handled here.
+    bool typeAtBreaks(QKeyEvent *event);
+    // A drag within the source box dropped in it: true when moved here.
+    bool moveDroppedText(QDropEvent *event);
 
     // Handlers leave the document alone once it is closing or its manager
     // has gone (the main window being torn down).
@@ -227,7 +233,7 @@ private:
 
     TextFormat m_format;
     // How each line break of the text goes back to the file.
-    LineBreakTracker *m_lineBreaks = nullptr;
+    QPointer<LineBreakTracker> m_lineBreaks;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_closedReported = false;

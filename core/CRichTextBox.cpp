@@ -1,5 +1,6 @@
 #include "CRichTextBox.h"
 #include "Common.h"
+#include "LineBreakTracker.h"
 #include "RuntimeError.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -59,8 +62,25 @@ void CRichTextBox::RefreshInformation()
     QPlainTextEdit *box = hooked();
     const QTextCursor cursor = box->textCursor();
     const int selStart = cursor.selectionStart();
-    m_lineNumber = box->document()->findBlock(selStart).blockNumber() + 1;
-    m_characterPosition = selStart - getLineIndex(box) + 1;
+    const QTextDocument *document = box->document();
+    const QTextBlock block = document->findBlock(selStart);
+    const LineBreakTracker *tracker = LineBreakTracker::of(document);
+    const std::vector<qsizetype> *wraps = tracker ? &tracker->breaks().wraps() : nullptr;
+    if (!wraps || wraps->empty()) {
+        m_lineNumber = block.blockNumber() + 1;
+        m_characterPosition = selStart - getLineIndex(box) + 1;
+        return;
+    }
+    // A line of the file shown in pieces is one line: the pieces before
+    // the caret's count to its column, the cuts between them to nothing.
+    const qsizetype number = block.blockNumber();
+    const auto cutsBefore = std::lower_bound(wraps->begin(), wraps->end(), number);
+    qsizetype pieces = 0;
+    for (auto cut = cutsBefore; cut != wraps->begin() && *(cut - 1) == number - 1 - pieces; --cut)
+        ++pieces;
+    const QTextBlock lineStart = pieces > 0 ? document->findBlockByNumber(int(number - pieces)) : block;
+    m_lineNumber = int(number - (cutsBefore - wraps->begin()) + 1);
+    m_characterPosition = int(selStart - lineStart.position() - pieces + 1);
 }
 
 void CRichTextBox::setTextColor(long color)

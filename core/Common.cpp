@@ -1,6 +1,7 @@
 #include "Common.h"
 #include "CDocument.h"
 #include "CommonDialog.h"
+#include "DocumentText.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
@@ -125,32 +126,15 @@ bool wrapSelection(QPlainTextEdit *box, const QString &openText, const std::opti
     if (!box)
         throw objectNotSet();
     const QString open = toBoxText(openText);
-    const QTextCursor before = box->textCursor();
-    const int selStart = before.selectionStart();
-    const int selLength = before.selectionEnd() - before.selectionStart();
-    const QString selected = selText(box);
-
-    int resultLength = 0;
-    if (closeText) {
-        const QString close = toBoxText(*closeText);
-        if (selLength == 0) {
-            replaceSelection(box, open + close);
-            return false;
-        }
-        replaceSelection(box, open + selected + close);
-        resultLength = int(open.size()) + selLength + int(close.size());
-    } else {
-        if (selLength == 0) {
-            replaceSelection(box, open);
-            return false;
-        }
-        replaceSelection(box, open + selected);
-        resultLength = int(open.size()) + selLength;
+    const QString close = closeText ? toBoxText(*closeText) : QString();
+    const FileRange selection = fileSelection(box);
+    if (selection.length() == 0) {
+        replaceFileSelection(box, open + close);
+        return false;
     }
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(selStart);
-    cursor.setPosition(selStart + resultLength, QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
+    // The selected text stays where it is, between the two new texts.
+    writeFileEdits(box, {{selection.start, selection.start, open}, {selection.end, selection.end, close}});
+    selectFileRange(box, selection.start, selection.end + open.size() + close.size());
     return true;
 }
 
@@ -165,7 +149,7 @@ void replaceSelText(const QString &text, QPlainTextEdit *box)
 {
     if (!box)
         throw objectNotSet();
-    replaceSelection(box, text);
+    replaceFileSelection(box, toBoxText(text));
 }
 
 void replaceSelText(const QString &text, QTextEdit *box)
@@ -208,7 +192,7 @@ QPlainTextEdit *insertionTarget()
 
 QString selText(const QPlainTextEdit *box)
 {
-    return box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return selectedFileText(box);
 }
 
 bool isDocOpen()

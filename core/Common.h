@@ -66,7 +66,8 @@ void insertTag(const QString &openText, const std::optional<QString> &closeText 
 bool wrapSelection(QPlainTextEdit *box, const QString &openText,
                    const std::optional<QString> &closeText = std::nullopt);
 // Replaces the box's selection with the text (an empty selection inserts at
-// the caret). CR LF and lone CR become the box's line breaks.
+// the caret), as one undo step that keeps every other line break and cut as
+// it was. CR LF and lone CR become the box's line breaks.
 void replaceSelText(const QString &text, QPlainTextEdit *box);
 void replaceSelText(const QString &text, QTextEdit *box);
 void selectAllText(QLineEdit *box);
@@ -85,7 +86,7 @@ constexpr char TableCellBoxName[] = "txtCellText";
 // the active document's Text1. Throws the "object not set" error when that
 // box is not there (no document open, or no wizard with its cell box).
 QPlainTextEdit *insertionTarget();
-// The text selected in a box, its line breaks as "\n".
+// The text selected in a box as its file holds it, its line breaks as "\n".
 QString selText(const QPlainTextEdit *box);
 
 // ---- Open documents ----

@@ -1,4 +1,5 @@
 #include "CommonText.h"
+#include "DocumentText.h"
 #include "LongOperation.h"
 #include "Common.h"
 #include "MainWindowLink.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-// The text of a source box with positions as the box counts them; unlike
-// toPlainText() it keeps no-break spaces as they are.
+// The text of a source box as its file holds it; unlike toPlainText() it
+// keeps no-break spaces as they are.
 QString boxText(QPlainTextEdit *box)
 {
-    return box->document()->toRawText();
+    return fileText(box);
 }
 
 } // namespace
@@ -103,15 +104,19 @@ void stripTags(int &start, int &end)
     }
 
     if (!result.deletions.isEmpty()) {
-        QTextCursor cursor(text1->document());
-        cursor.beginEditBlock();
+        // Each deletion stands where the ones before it left the text, and
+        // they come from the start on: back in the text as it was, they
+        // are one edit each, one undo step.
+        std::vector<FileEdit> edits;
+        edits.reserve(size_t(result.deletions.size()));
+        qsizetype removed = 0;
         for (const QPair<int, int> &deletion : result.deletions) {
-            cursor.setPosition(deletion.first);
-            cursor.setPosition(deletion.first + deletion.second, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+            edits.push_back({deletion.first + removed, deletion.first + removed + deletion.second, QString()});
+            removed += deletion.second;
         }
-        cursor.endEditBlock();
-        text1->setTextCursor(cursor);
+        writeFileEdits(text1, edits);
+        const QPair<int, int> &last = result.deletions.last();
+        selectFileRange(text1, last.first, last.first);
     }
     start = result.start;
     end = result.end;

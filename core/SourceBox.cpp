@@ -1,5 +1,7 @@
 #include "SourceBox.h"
 
+#include "DocumentText.h"
+
 #include <QMimeData>
 
 SourceBox::SourceBox(QWidget *parent) : QPlainTextEdit(parent) {}
@@ -24,4 +26,11 @@ void SourceBox::insertFromMimeData(const QMimeData *source)
 {
     if (holdsText(source))
         QPlainTextEdit::insertFromMimeData(source);
+}
+
+QMimeData *SourceBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(selectedFileText(this));
+    return data;
 }

@@ -7,6 +7,10 @@
 // once the program that copied has exited: it reads the first entry of an
 // empty format list. Here a paste or a drop of data without text does
 // nothing, which is all a plain-text box could make of it anyway.
+//
+// What the box gives out (copy, cut, a drag, the X selection) is the
+// selected text as its file holds it: a line the box shows cut is one line,
+// and every character, a no-break space too, stays as it is.
 
 #include <QPlainTextEdit>
 
@@ -17,5 +21,7 @@ public:
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
+    // Copy, cut and drag take the text as its file holds it.
+    QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 };

@@ -229,6 +229,62 @@ SpecialCharConversion toCharacters(const QString &text, const SpecialCharProgres
     return {out, done.count, done.caret, done.last};
 }
 
+// The replacements of a conversion where they stand, without the text.
+SpecialCharTally editsOf(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
+                         const SpecialCharProgress &report, int intervalMs)
+{
+    const QList<SpecialCharEntry> &table = specialCharTable();
+    const bool toEntities = direction == SpecialCharDirection::ToEntities;
+    const qsizetype size = text.size();
+    Progress progress(report, size, intervalMs);
+    Replacements done;
+    SpecialCharTally result;
+    qsizetype shift = 0;
+    const auto add = [&](qsizetype at, qsizetype length, int entry) {
+        const qsizetype written = toEntities ? table.at(entry).Code.size() : table.at(entry).Char.size();
+        sink(at, length, entry);
+        done.add(entry, at + shift + written);
+        shift += written - length;
+    };
+    if (toEntities) {
+        const std::array<int, 64> &entries = letterEntries();
+        const char16_t *data = text.utf16();
+        for (qsizetype strideEnd = 0; strideEnd < size;) {
+            const qsizetype from = strideEnd;
+            strideEnd = std::min(size, strideEnd + kStride);
+            for (qsizetype i = from; i < strideEnd; ++i) {
+                const char16_t u = data[i];
+                if (u >= 0xC0 && u <= 0xFF && entries[size_t(u - 0xC0)] >= 0)
+                    add(i, 1, entries[size_t(u - 0xC0)]);
+            }
+            progress.at(strideEnd, done.last);
+        }
+    } else {
+        qsizetype nextReport = kStride;
+        for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0; amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
+            if (amp >= nextReport) {
+                progress.at(amp, done.last);
+                nextReport = amp + kStride;
+            }
+            qsizetype end = amp + 1;
+            while (end < size && end - amp - 1 <= kLongestName && isAsciiLetter(text[end]))
+                ++end;
+            if (end >= size || text[end] != QLatin1Char(';') || end == amp + 1)
+                continue;
+            const int entry = entryOfName(text.sliced(amp + 1, end - amp - 1));
+            if (entry < 0)
+                continue;
+            add(amp, end + 1 - amp, entry);
+            amp = end;
+        }
+        progress.at(size, done.last);
+    }
+    result.count = done.count;
+    result.caret = done.caret;
+    result.lastEntry = done.last;
+    return result;
+}
+
 } // namespace
 
 const QList<SpecialCharEntry> &specialCharTable()
@@ -247,6 +303,12 @@ SpecialCharConversion convertSpecialText(const QString &text, SpecialCharDirecti
 {
     return direction == SpecialCharDirection::ToEntities ? toEntities(text, progress, progressMs)
                                                          : toCharacters(text, progress, progressMs);
+}
+
+SpecialCharTally specialCharEdits(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
+                                  const SpecialCharProgress &progress, int progressMs)
+{
+    return editsOf(text, direction, sink, progress, progressMs);
 }
 
 int specialLetterEntry(QChar letter)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 class QProgressBar;
 class QTreeWidget;
@@ -59,6 +60,19 @@ constexpr int SpecialCharProgressMs = 40;
 SpecialCharConversion convertSpecialText(const QString &text, SpecialCharDirection direction,
                                          const SpecialCharProgress &progress = {},
                                          int progressMs = SpecialCharProgressMs);
+
+// Told of each replacement of a conversion, from the start of the text on:
+// [at, at + length) of the text becomes the entry's entity (or letter).
+using SpecialCharSink = std::function<void(qsizetype at, qsizetype length, int entry)>;
+struct SpecialCharTally {
+    int count = 0;
+    qsizetype caret = -1;  // as SpecialCharConversion::caret
+    int lastEntry = -1;
+};
+// The replacements convertSpecialText makes, each told to the sink where
+// it stands in the text, without building the text after them.
+SpecialCharTally specialCharEdits(QStringView text, SpecialCharDirection direction, const SpecialCharSink &sink,
+                                  const SpecialCharProgress &progress = {}, int progressMs = SpecialCharProgressMs);
 
 // The entry whose letter (or entity) this is among the 62 letters, or -1.
 int specialLetterEntry(QChar letter);

@@ -364,12 +364,13 @@ public:
         replaceTitle(buildTitle(v));
         setBaseFont(v.baseFont);
         setNeverCache(v.neverCache);
-        return {m_text, m_caret};
+        return {m_text, m_caret, m_steps};
     }
 
 private:
     void replace(int at, int length, const QString &with)
     {
+        m_steps.push_back({at, at + length, with});
         m_text.replace(at, length, with);
         m_caret = at + int(with.size());
     }
@@ -476,6 +477,7 @@ private:
 
     QString m_text;
     int m_caret;
+    std::vector<FileEdit> m_steps;
 };
 
 QString metaTag(const QString &marker, const QString &content)

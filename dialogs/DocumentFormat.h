@@ -8,6 +8,8 @@
 // rewrite touches only the tags the dialog shows, and within BODY and
 // BASEFONT only the attributes it shows.
 
+#include "DocumentText.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -65,6 +67,8 @@ QString formatProblemTitle(const FormatProblem &problem);
 struct FormatRewrite {
     QString text;
     int caret = 0;  // where the last change left the caret
+    // Each change, in the text as the changes before it left it.
+    std::vector<FileEdit> steps;
 };
 
 // Writes the values into the text: each META replaced in place, inserted

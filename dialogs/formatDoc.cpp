@@ -1,7 +1,7 @@
 #include "formatDoc.h"
 
 #include "CDocument.h"
-#include "ChangedText.h"
+#include "DocumentText.h"
 #include "Common.h"
 #include "CommonDialog.h"
 #include "CommonPaths.h"
@@ -178,7 +178,8 @@ void formatDoc::Form_Load()
     txtTitle->setFocus();
     // The caret goes to the BODY tag the dialog read, as the reading
     // selected it; without one it stays where it was.
-    collapseSelection(text1, reading.bodyStart >= 0 ? reading.bodyStart : text1->textCursor().selectionStart());
+    const qsizetype caret = reading.bodyStart >= 0 ? reading.bodyStart : fileSelection(text1).start;
+    selectFileRange(text1, caret, caret);
 }
 
 void formatDoc::Form_Unload()
@@ -241,11 +242,10 @@ void formatDoc::cmdFinished_Click()
     }
     QPlainTextEdit *text1 = activeText1();
     const QString before = sourceText(text1);
-    const FormatRewrite after = rewriteDocumentFormat(before, values, text1->textCursor().position());
-    if (after.text == before)
-        collapseSelection(text1, after.caret);
-    else
-        replaceChangedText(text1, before, after.text, after.caret);
+    const FormatRewrite after = rewriteDocumentFormat(before, values, int(fileSelection(text1).end));
+    if (after.text != before)
+        writeFileEdits(text1, composeEdits(after.steps));
+    selectFileRange(text1, after.caret, after.caret);
     unloadForm();
 }
 

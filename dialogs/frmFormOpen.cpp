@@ -1,6 +1,7 @@
 #include "frmFormOpen.h"
 
 #include "Common.h"
+#include "DocumentText.h"
 #include "FormBoxes.h"
 #include "FormDialogParts.h"
 #include "FormElementHtml.h"
@@ -70,10 +71,9 @@ void frmFormOpen::writeOpenTag()
     QPlainTextEdit *text1 = activeText1();
     replaceSelText(formElement(txtName->text(), cboMethod->currentText(), cboAction->itemText(0)), text1);
     // Back over the closing line, to the start of the empty middle line. The
-    // box holds "\n" line breaks, so the way back is measured in its text.
-    QTextCursor cursor = text1->textCursor();
-    cursor.setPosition(cursor.position() - int(toBoxText(formElementTail()).size()));
-    text1->setTextCursor(cursor);
+    // text holds "\n" line breaks, so the way back is measured in it.
+    const qsizetype at = fileSelection(text1).end - toBoxText(formElementTail()).size();
+    selectFileRange(text1, at, at);
 }
 
 void frmFormOpen::cmdInsert_Click()

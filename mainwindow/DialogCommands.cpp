@@ -1,5 +1,7 @@
 #include "DialogCommands.h"
 
+#include "DocumentText.h"
+
 #include "Common.h"
 #include "CommonFiles.h"
 #include "InlineHtml.h"
@@ -218,7 +220,7 @@ void switchPalette(const PaletteSwitch &palette, QAction *item, QAction *button,
 bool nameAnchorsToLinkTo()
 {
     QPlainTextEdit *box = activeText1();
-    if (hasNameAnchor(box->document()->toRawText()))
+    if (hasNameAnchor(fileText(box)))
         return true;
     beep();
     msgBox(MsgIcon::Exclamation, MsgButtons::OK, nameAnchorErrorText(), nameAnchorErrorTitle());

@@ -3,6 +3,7 @@
 
 #include "MDIForm1.h"
 
+#include "DocumentText.h"
 #include "RuntimeError.h"
 
 #include <QPlainTextEdit>
@@ -32,14 +33,20 @@ void MDIForm1::mnuEdit_Copy_Click()
     withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->copy(); });
 }
 
+// An edit over line breaks of the box is one undo step that brings them
+// back as they were, and leaves every cut a cut.
 void MDIForm1::mnuEdit_Cut_Click()
 {
-    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->cut(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) {
+        box->copy();
+        if (!replaceSelectionAcrossBreaks(box, QString()))
+            box->cut();
+    });
 }
 
 void MDIForm1::mnuEdit_Paste_Click()
 {
-    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->paste(); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { editAsOneStep(box, [box] { box->paste(); }); });
 }
 
 void MDIForm1::mnuEdit_SelectAll_Click()
@@ -58,7 +65,8 @@ void MDIForm1::mnuEdit_Delete_Click()
 {
     // The selection goes; the clipboard stays as it was.
     QPlainTextEdit *box = requiredSourceBox();
-    box->textCursor().removeSelectedText();
+    if (!replaceSelectionAcrossBreaks(box, QString()))
+        box->textCursor().removeSelectedText();
     box->setFocus();
 }
 

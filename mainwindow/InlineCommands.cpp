@@ -5,6 +5,8 @@
 
 #include "MDIForm1.h"
 
+#include "DocumentText.h"
+
 #include "CDocument.h"
 #include "CDocumentManager.h"
 #include "Common.h"
@@ -27,11 +29,6 @@ namespace {
 void insertTags(const TagTexts &tags)
 {
     insertTag(tags.open, tags.close);
-}
-
-QString selectedText(const QPlainTextEdit *box)
-{
-    return box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 // What the user typed; a cancelled box answers as an empty one.
@@ -155,7 +152,7 @@ void MDIForm1::mnuFormatText_Tag_Click(int tag)
 void MDIForm1::mnuFormatText_Case_Click(int textCase)
 {
     QPlainTextEdit *box = requiredSourceBox();
-    replaceSelText(textInCase(selectedText(box), textCase), box);
+    replaceSelText(textInCase(selText(box), textCase), box);
     if (textCase == TextCase::Lower || textCase == TextCase::Upper)
         box->setFocus();
 }
@@ -246,16 +243,15 @@ void MDIForm1::linkFileSys()
 void MDIForm1::mnuTools_StripTags_Click()
 {
     int start = 0;
-    // The box's text without the end of its last paragraph.
-    int end = requiredSourceBox()->document()->characterCount() - 1;
+    int end = int(fileTextLength(requiredSourceBox()->document()));
     stripTags(start, end);
 }
 
 void MDIForm1::mnuEdit_StripSel_Click()
 {
-    const QTextCursor cursor = requiredSourceBox()->textCursor();
-    int start = cursor.selectionStart();
-    int end = cursor.selectionEnd();
+    const FileRange selection = fileSelection(requiredSourceBox());
+    int start = int(selection.start);
+    int end = int(selection.end);
     stripTags(start, end);
 }
 

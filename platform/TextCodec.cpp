@@ -108,7 +108,7 @@ QString withBreaks(const QString &text, const LineBreaks &breaks, bool crlf)
 void LineBreaks::append(LineBreak kind)
 {
     if (kind == LineBreak::Wrap)
-        ++m_wrapCount;
+        m_wraps.push_back(m_count);
     if (!m_kinds.empty()) {
         m_kinds.push_back(kind);
     } else if (kind != LineBreak::FileLineEnd) {
@@ -118,30 +118,103 @@ void LineBreaks::append(LineBreak kind)
     ++m_count;
 }
 
+std::vector<LineBreak> LineBreaks::kinds(qsizetype first, qsizetype count) const
+{
+    std::vector<LineBreak> result;
+    result.reserve(size_t(qMax(qsizetype(0), count)));
+    for (qsizetype i = first; i < first + count; ++i)
+        result.push_back(at(i));
+    return result;
+}
+
 void LineBreaks::replace(qsizetype first, qsizetype removed, qsizetype added)
 {
-    first = qBound(qsizetype(0), first, m_count);
-    removed = qBound(qsizetype(0), removed, m_count - first);
-    added = qMax(qsizetype(0), added);
-    m_count += added - removed;
+    BreakEdit edit;
+    edit.first = qBound(qsizetype(0), first, m_count);
+    edit.removed = qBound(qsizetype(0), removed, m_count - edit.first);
+    edit.kinds.assign(size_t(qMax(qsizetype(0), added)), LineBreak::FileLineEnd);
+    apply({edit});
+}
+
+std::vector<BreakEdit> LineBreaks::apply(const std::vector<BreakEdit> &edits)
+{
+    std::vector<BreakEdit> undo;
+    undo.reserve(edits.size());
+    qsizetype shift = 0;
+    bool plain = m_kinds.empty();
+    for (const BreakEdit &edit : edits) {
+        undo.push_back({edit.first + shift, qsizetype(edit.kinds.size()), kinds(edit.first, edit.removed)});
+        shift += qsizetype(edit.kinds.size()) - edit.removed;
+        plain = plain && std::all_of(edit.kinds.begin(), edit.kinds.end(),
+                                     [](LineBreak kind) { return kind == LineBreak::FileLineEnd; });
+    }
+    if (plain) {
+        // Every break stays the file's line end: only the count changes.
+        m_count += shift;
+        return undo;
+    }
     if (m_kinds.empty())
-        return;
-    const auto at = m_kinds.begin() + first;
-    m_wrapCount -= std::count(at, at + removed, LineBreak::Wrap);
-    const qsizetype kept = qMin(removed, added);
-    std::fill(at, at + kept, LineBreak::FileLineEnd);
-    if (removed > added)
-        m_kinds.erase(at + kept, at + removed);
-    else if (added > removed)
-        m_kinds.insert(at + kept, size_t(added - removed), LineBreak::FileLineEnd);
+        m_kinds.assign(size_t(m_count), LineBreak::FileLineEnd);
+
+    if (edits.size() == 1) {
+        // One edit in place, as typing makes them: the Wrap indexes after it
+        // move, the kinds after it move once.
+        const BreakEdit &edit = edits.front();
+        const qsizetype added = qsizetype(edit.kinds.size());
+        const auto at = m_kinds.begin() + edit.first;
+        const qsizetype kept = qMin(edit.removed, added);
+        std::copy(edit.kinds.begin(), edit.kinds.begin() + kept, at);
+        if (edit.removed > added)
+            m_kinds.erase(at + kept, at + edit.removed);
+        else if (added > edit.removed)
+            m_kinds.insert(at + kept, edit.kinds.begin() + kept, edit.kinds.end());
+        auto wrap = std::lower_bound(m_wraps.begin(), m_wraps.end(), edit.first);
+        const auto pastRemoved = std::lower_bound(wrap, m_wraps.end(), edit.first + edit.removed);
+        wrap = m_wraps.erase(wrap, pastRemoved);
+        for (auto later = wrap; later != m_wraps.end(); ++later)
+            *later += added - edit.removed;
+        std::vector<qsizetype> newWraps;
+        for (qsizetype i = 0; i < added; ++i)
+            if (edit.kinds[size_t(i)] == LineBreak::Wrap)
+                newWraps.push_back(edit.first + i);
+        m_wraps.insert(wrap, newWraps.begin(), newWraps.end());
+        m_count += shift;
+        return undo;
+    }
+
+    // Many edits: one pass into a new record.
+    std::vector<LineBreak> kinds;
+    kinds.reserve(size_t(m_count + qMax(qsizetype(0), shift)));
+    qsizetype from = 0;
+    for (const BreakEdit &edit : edits) {
+        kinds.insert(kinds.end(), m_kinds.begin() + from, m_kinds.begin() + edit.first);
+        kinds.insert(kinds.end(), edit.kinds.begin(), edit.kinds.end());
+        from = edit.first + edit.removed;
+    }
+    kinds.insert(kinds.end(), m_kinds.begin() + from, m_kinds.end());
+    m_kinds = std::move(kinds);
+    m_count = qsizetype(m_kinds.size());
+    m_wraps.clear();
+    bool allFileLineEnds = true;
+    for (qsizetype i = 0; i < m_count; ++i) {
+        const LineBreak kind = m_kinds[size_t(i)];
+        if (kind == LineBreak::Wrap)
+            m_wraps.push_back(i);
+        allFileLineEnds = allFileLineEnds && kind == LineBreak::FileLineEnd;
+    }
+    if (allFileLineEnds) {
+        m_kinds.clear();
+        m_kinds.shrink_to_fit();
+    }
+    return undo;
 }
 
 void LineBreaks::reset(qsizetype count)
 {
     m_count = qMax(qsizetype(0), count);
-    m_wrapCount = 0;
     m_kinds.clear();
     m_kinds.shrink_to_fit();
+    m_wraps.clear();
 }
 
 bool fitsLatin1(const QString &text)

@@ -31,6 +31,14 @@ enum class LineBreak : unsigned char {
     Wrap,                // none in the file: a very long line cut for display only
 };
 
+// One change of a line-break record: the `removed` breaks from index
+// `first` on give way to `kinds`.
+struct BreakEdit {
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    std::vector<LineBreak> kinds;
+};
+
 // The line breaks of a text, in order: how each one is written to its file.
 class LineBreaks {
 public:
@@ -40,23 +48,32 @@ public:
     {
         return index < qsizetype(m_kinds.size()) ? m_kinds[size_t(index)] : LineBreak::FileLineEnd;
     }
+    // The kinds of `count` breaks from index `first` on.
+    std::vector<LineBreak> kinds(qsizetype first, qsizetype count) const;
     // How many of the breaks are Wrap: shown, but no characters of the file.
-    qsizetype wrapCount() const { return m_wrapCount; }
+    qsizetype wrapCount() const { return qsizetype(m_wraps.size()); }
+    // The indexes of the Wrap breaks, rising.
+    const std::vector<qsizetype> &wraps() const { return m_wraps; }
     // True while every break is written as the file's line end.
     bool uniform() const { return m_kinds.empty(); }
     void append(LineBreak kind);
     // The `removed` breaks from index `first` on give way to `added` new
     // ones, written as the file's line end.
     void replace(qsizetype first, qsizetype removed, qsizetype added);
+    // Makes the edits, given by rising `first` in the indexes of the record
+    // before any of them and not overlapping, in one pass. Returns the
+    // edits that take the record back: the same changes the other way,
+    // in the indexes of the record after them.
+    std::vector<BreakEdit> apply(const std::vector<BreakEdit> &edits);
     // `count` breaks, all written as the file's line end.
     void reset(qsizetype count);
 
 private:
     qsizetype m_count = 0;
-    qsizetype m_wrapCount = 0;
     // Empty while every break is the file's line end, which spares a
     // byte per line for the files that are all of one kind.
     std::vector<LineBreak> m_kinds;
+    std::vector<qsizetype> m_wraps;
 };
 
 struct DecodedText {

@@ -32,3 +32,34 @@ LinkRecase recaseLinks(const QString &text, const QString &attribute, int mode)
     result.span = std::move(span);
     return result;
 }
+
+std::vector<FileEdit> recaseLinkEdits(const QString &text, const QString &attribute, int mode, bool &badLinks)
+{
+    std::vector<FileEdit> edits;
+    const QString quote = QStringLiteral("\"");
+    qsizetype done = 0;
+    for (const htmlLink &link : findLinks(text, attribute, badLinks)) {
+        FileEdit edit;
+        edit.from = link.linkStart;
+        edit.to = link.linkEnd + 1;
+        const QString stretch = text.mid(edit.from, edit.to - edit.from);
+        QString value = extractBetween(quote, quote, stretch);
+        value = mode == UpperLinks ? value.toUpper() : mode == LowerLinks ? value.toLower() : value;
+        edit.text = quote + value + quote;
+        // A value may end on the quote the next one begins with: that quote
+        // is written with the next value.
+        if (!edits.empty() && edit.from < done) {
+            FileEdit &previous = edits.back();
+            previous.text.chop(done - edit.from);
+            previous.to = edit.from;
+        }
+        done = edit.to;
+        edits.push_back(std::move(edit));
+    }
+    // The values whose case was already right are left alone.
+    std::vector<FileEdit> changed;
+    for (FileEdit &edit : edits)
+        if (QStringView(text).sliced(edit.from, edit.to - edit.from) != edit.text)
+            changed.push_back(std::move(edit));
+    return changed;
+}

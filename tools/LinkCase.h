@@ -2,6 +2,8 @@
 // The reference case changer's text work: the double-quoted values that
 // follow an attribute text (HREF=" and the like) in lower or upper case.
 
+#include "DocumentText.h"
+
 #include <QString>
 
 // The case a value is changed to: 1 lower, 2 upper.
@@ -21,3 +23,7 @@ struct LinkRecase {
 // piece, so a value whose case changes its length ("ß" upper-cased is
 // "SS") leaves every later value and the rest of the text intact.
 LinkRecase recaseLinks(const QString &text, const QString &attribute, int mode);
+
+// The same change as edits of the text, one for each value whose case
+// changes: nothing between two values is written again.
+std::vector<FileEdit> recaseLinkEdits(const QString &text, const QString &attribute, int mode, bool &badLinks);

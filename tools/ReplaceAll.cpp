@@ -11,7 +11,7 @@ QString ReplaceAllResult::appliedTo(const QString &text) const
 
 ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
                             qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check,
-                            qsizetype stretch)
+                            qsizetype stretch, bool buildSpan)
 {
     ReplaceAllResult result;
     const TextFinder finder(what, options);
@@ -26,7 +26,8 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
     qsizetype pos = start;
     qsizetype lastHitEnd = -1;
     qsizetype spanTextAtLastHit = 0;
-    char32_t beforeSpan = 0;
+    // The code point before the text right after the last replacement.
+    char32_t beforeNext = 0;
     while (length > 0 && pos <= end - length) {
         const qsizetype stretchEnd = qMin(end, pos + stretch);
         // Two characters either side: a whole word looks at the code points
@@ -36,10 +37,7 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
         bool stopped = false;
         for (;;) {
             // A hit right after a replacement has the replacement before it.
-            char32_t before = TextFinder::TextDecides;
-            if (pos == lastHitEnd)
-                before = result.spanText.isEmpty() ? beforeSpan
-                                                   : codePointBefore(result.spanText, result.spanText.size());
+            const char32_t before = pos == lastHitEnd ? beforeNext : TextFinder::TextDecides;
             const qsizetype found = finder.next(piece, pos - from, stretchEnd - from, before);
             if (found < 0)
                 break;
@@ -49,17 +47,36 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
                 stopped = true;
                 break;
             }
+            result.hits.push_back(hit);
+            if (!buildSpan) {
+                // Close to the last one on its line, in this piece: one edit.
+                FileEdit *last = result.edits.empty() ? nullptr : &result.edits.back();
+                const QStringView gap = last && last->to >= from ? QStringView(piece).sliced(last->to - from, hit - last->to)
+                                                                 : QStringView();
+                if (last && last->to >= from && gap.size() <= kLongestMergedGap && !gap.contains(QLatin1Char('\n'))) {
+                    last->text += gap;
+                    last->text += with;
+                    last->to = hit + length;
+                } else {
+                    result.edits.push_back({hit, hit + length, with});
+                }
+            }
+            // What stands before the text right after this replacement.
+            const char32_t beforeHit = hit == lastHitEnd ? beforeNext : codePointBefore(piece, found);
+            beforeNext = with.isEmpty() ? beforeHit : codePointBefore(with, with.size());
             if (result.spanStart < 0) {
                 result.spanStart = hit;
-                beforeSpan = codePointBefore(piece, found);
                 // Room for the rest of the range as it is: growing a text of
                 // many megabytes step by step would copy it over and over.
-                result.spanText.reserve(end - hit + qMax(qsizetype(0), with.size() - length) * 1024);
-            } else {
+                if (buildSpan)
+                    result.spanText.reserve(end - hit + qMax(qsizetype(0), with.size() - length) * 1024);
+            } else if (buildSpan) {
                 result.spanText += QStringView(piece).sliced(pos - from, hit - pos);
             }
-            result.spanText += with;
-            spanTextAtLastHit = result.spanText.size();
+            if (buildSpan) {
+                result.spanText += with;
+                spanTextAtLastHit = result.spanText.size();
+            }
             lastHitEnd = hit + length;
             ++result.count;
             pos = lastHitEnd;
@@ -70,7 +87,7 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
             check(-1);
         // A hit reaching past this stretch starts in its last length - 1 characters.
         const qsizetype next = qMax(pos, stretchEnd - length + 1);
-        if (result.spanStart >= 0)
+        if (result.spanStart >= 0 && buildSpan)
             result.spanText += QStringView(piece).sliced(pos - from, next - pos);
         pos = next;
     }

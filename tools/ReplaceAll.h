@@ -7,9 +7,12 @@
 // so a replacement is never searched again and, within a selection, only
 // the text first selected is worked on.
 
+#include "DocumentText.h"
+
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 struct ReplaceAllResult {
     int count = 0;
@@ -25,6 +28,11 @@ struct ReplaceAllResult {
     qsizetype spanStart = -1;
     qsizetype spanEnd = -1;
     QString spanText;
+    // Where each replaced hit stood in the original text, rising.
+    std::vector<qsizetype> hits;
+    // Without the span: the replacements as edits of the original text,
+    // those close together on one line taken into one edit.
+    std::vector<FileEdit> edits;
 
     // The whole text after the run.
     QString appliedTo(const QString &text) const;
@@ -49,7 +57,8 @@ ReplaceAllResult replaceAll(QStringView text, const QString &what, const QString
 using TextReader = std::function<QString(qsizetype from, qsizetype to)>;
 // The same over a text of textLength characters read stretch by stretch,
 // so that it is never held whole: each stretch is read once, with two
-// characters either side, and searched before the next is read.
+// characters either side, and searched before the next is read. Without
+// `buildSpan` the hits and edits come back, not the changed stretch.
 ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
                             qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check = {},
-                            qsizetype stretch = kReplaceAllStretch);
+                            qsizetype stretch = kReplaceAllStretch, bool buildSpan = true);

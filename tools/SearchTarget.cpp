@@ -2,6 +2,7 @@
 
 #include "CDocument.h"
 #include "Common.h"
+#include "DocumentText.h"
 #include "FindText.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
@@ -29,30 +30,23 @@ QString documentCaption(const QPlainTextEdit *box)
 
 int sourceLength(const QPlainTextEdit *box)
 {
-    // The document counts the closing paragraph end the text does not have.
-    return box->document()->characterCount() - 1;
+    return int(fileTextLength(box->document()));
 }
 
 QString selectedSourceText(const QPlainTextEdit *box)
 {
-    QString text = box->textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return selectedFileText(box);
 }
 
 QString sourceTextRange(const QPlainTextEdit *box, int from, int to)
 {
-    QTextCursor range(box->document());
-    range.setPosition(from);
-    range.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = range.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return fileTextRange(box->document(), TextPositions(box->document()), from, to);
 }
 
 int findInSourceBox(const QPlainTextEdit *box, const TextFinder &finder, int start, int end)
 {
-    const int length = sourceLength(box);
+    const TextPositions positions(box->document());
+    const int length = int(positions.fileLength());
     const int findLength = int(finder.length());
     end = qMin(end, length);
     start = qMax(start, 0);
@@ -62,7 +56,7 @@ int findInSourceBox(const QPlainTextEdit *box, const TextFinder &finder, int sta
         // Two characters either side: a whole word looks at the code
         // points around a hit, also outside the range.
         const int from = qMax(0, pos - 2);
-        const QString text = sourceTextRange(box, from, qMin(length, pieceEnd + 2));
+        const QString text = fileTextRange(box->document(), positions, from, qMin(length, pieceEnd + 2));
         const qsizetype hit = finder.next(text, pos - from, pieceEnd - from);
         if (hit >= 0)
             return from + int(hit);
@@ -76,10 +70,7 @@ int findInSourceBox(const QPlainTextEdit *box, const TextFinder &finder, int sta
 
 void showHit(QPlainTextEdit *box, int position, int length)
 {
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(position);
-    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
+    selectFileRange(box, position, position + length);
     box->ensureCursorVisible();
 }
 

@@ -16,6 +16,8 @@ class TextFinder;
 QPlainTextEdit *searchedSourceBox();
 // The caption of the document window that holds the box.
 QString documentCaption(const QPlainTextEdit *box);
+// Every position below is one of the text as its file holds it (a line the
+// box shows cut is one line), its line breaks one "\n" each.
 // How many characters the box's text has (line breaks count one).
 int sourceLength(const QPlainTextEdit *box);
 // The box's selected text, its line breaks as "\n".

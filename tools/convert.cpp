@@ -1,7 +1,7 @@
 #include "convert.h"
 
 #include "CDocument.h"
-#include "ChangedText.h"
+#include "DocumentText.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
@@ -204,20 +204,41 @@ void convertSpecialChars(convert &dialog)
     };
     const int last = dialog.progBar1->maximum();
 
-    const QString before = sourceText(text1);
-    const SpecialCharConversion result =
-        convertSpecialText(before, direction, [&](qsizetype done, qsizetype total, int entry) {
+    const LetEventsRun letEventsRun = [&] {
+        QCoreApplication::processEvents();
+        return !text1.isNull();
+    };
+    const QString before = fileText(text1->document(), letEventsRun);
+    if (!text1)
+        throw objectNotSet();
+    // Only the converted characters change, a line's changes in one edit.
+    const bool toEntities = direction == SpecialCharDirection::ToEntities;
+    LineEditMerger edits(before);
+    const SpecialCharTally result = specialCharEdits(
+        before, direction,
+        [&](qsizetype at, qsizetype length, int entry) {
+            const SpecialCharEntry &pair = table.at(entry);
+            edits.add(at, at + length, toEntities ? pair.Code : pair.Char);
+        },
+        [&](qsizetype done, qsizetype total, int entry) {
             dialog.progBar1->setValue(total > 0 ? int(done * last / total) : last);
             showPair(entry);
             QCoreApplication::processEvents();
-        });
+        },
+        kWriteStretchMs);
     if (result.count > 0) {
         showPair(result.lastEntry);
         dialog.progBar1->setValue(last);
         QCoreApplication::processEvents();
         if (!text1)
             throw objectNotSet();
-        replaceChangedText(text1, before, result.text, result.caret);
+        // One undo step; the window paints between stretches of it.
+        WriteOptions write;
+        write.letEventsRun = letEventsRun;
+        writeFileEdits(text1, edits.take(), write);
+        if (!text1)
+            throw objectNotSet();
+        selectFileRange(text1, result.caret, result.caret);
     }
 
     dialog.progBar1->setValue(dialog.progBar1->minimum());

@@ -2,6 +2,7 @@
 
 #include "CDocument.h"
 #include "ClearOfHit.h"
+#include "DocumentText.h"
 #include "Common.h"
 #include "ErrorReport.h"
 #include "FindText.h"
@@ -71,19 +72,6 @@ SourceBox *makeTextBox(QWidget *parent, const char *name)
     box->setTabChangesFocus(true);
     box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 2 * box->frameWidth() + 8);
     return box;
-}
-
-// Writes a Replace All into the box as one edit (one undo step), and
-// leaves the caret after the last replacement.
-void writeReplacements(QPlainTextEdit *box, const ReplaceAllResult &result)
-{
-    QTextCursor cursor(box->document());
-    cursor.setPosition(int(result.spanStart));
-    cursor.setPosition(int(result.spanEnd), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(result.spanText);
-    cursor.endEditBlock();
-    box->setTextCursor(cursor);
 }
 
 } // namespace
@@ -312,9 +300,9 @@ void findReplace::run(const QString &what, WaitCursor &wait)
     }
     int searchEnd = 0;
     if (chkWithin->isChecked()) {
-        const QTextCursor selection = text1->textCursor();
-        searchStart = selection.selectionStart();
-        searchEnd = searchStart + (selection.selectionEnd() - selection.selectionStart());
+        const FileRange selection = fileSelection(text1);
+        searchStart = int(selection.start);
+        searchEnd = searchStart + int(selection.length());
     } else {
         searchStart = 0;
         searchEnd = sourceLength(text1);
@@ -421,21 +409,38 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
         return true;
     };
     // The text is read out of the box stretch by stretch as the pass goes.
-    const TextReader read = [&box](qsizetype from, qsizetype to) {
-        return sourceTextRange(stillSearched(box), int(from), int(to));
+    const TextPositions positions(text1->document());
+    const TextReader read = [&box, &positions](qsizetype from, qsizetype to) {
+        return fileTextRange(stillSearched(box)->document(), positions, from, to);
     };
-    const ReplaceAllResult result = replaceAll(sourceLength(text1), read, what, with, searchStart, searchEnd,
-                                               options, check, kSourceTextPiece);
+    const ReplaceAllResult result = replaceAll(positions.fileLength(), read, what, with, searchStart, searchEnd,
+                                               options, check, kSourceTextPiece, false);
     if (!alive)
         return result.count;
     stillSearched(box);
-    if (result.count > 0)
-        writeReplacements(box, result);
+    const qsizetype shift = with.size() - what.size();
+    if (result.count > 0) {
+        // Only the hits change; the window paints between stretches of them.
+        WriteOptions write;
+        write.letEventsRun = [&] {
+            QCoreApplication::processEvents();
+            if (!alive)
+                return false;
+            stillSearched(box);
+            return true;
+        };
+        write.stretchMs = eventInterval;
+        writeFileEdits(box, result.edits, write);
+        if (!alive)
+            return result.count;
+        stillSearched(box);
+        const qsizetype afterLast = result.hits.back() + result.count * shift + what.size();
+        selectFileRange(box, afterLast, afterLast);
+    }
     if (result.stoppedAt >= 0) {
-        const qsizetype shift = result.count * (with.size() - what.size());
-        foundPos = int(result.stoppedAt + shift);
+        foundPos = int(result.stoppedAt + result.count * shift);
         if (result.count > 0)
-            searchStart = int(result.spanStart + result.spanText.size());
+            searchStart = int(result.hits.back() + result.count * shift + what.size());
     } else {
         foundPos = -1;
         searchStart = 0;

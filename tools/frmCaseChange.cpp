@@ -505,29 +505,20 @@ bool frmCaseChange::changeLinks(const QString &entry, const QStringList &attribu
 bool frmCaseChange::changeDocumentLinks(const QStringList &attributes, int mode)
 {
     QPlainTextEdit *box = activeText1();
-    const QString before = sourceText(box);
-    QString text = before;
+    // Only the values change, all the attributes' as one undo step; each
+    // attribute reads the text as the one before left it.
+    bool written = false;
     for (const QString &attribute : attributes) {
-        LinkRecase recased = recaseLinks(text, attribute, mode);
-        badLinks = recased.badLinks;
-        text = std::move(recased.text);
+        bool bad = false;
+        const std::vector<FileEdit> edits = recaseLinkEdits(sourceText(box), attribute, mode, bad);
+        badLinks = bad;
+        if (edits.empty())
+            continue;
+        WriteOptions options;
+        options.joinPrevious = written;
+        writeFileEdits(box, edits, options);
+        written = true;
     }
-    if (text == before)
-        return true;
-    // Only the stretch that changed is replaced, as one edit: one undo step.
-    qsizetype head = 0;
-    while (head < before.size() && head < text.size() && before[head] == text[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < text.size() - head
-           && before[before.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    QTextCursor cursor(box->document());
-    cursor.setPosition(int(head));
-    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(text.mid(head, text.size() - tail - head));
-    cursor.endEditBlock();
     return true;
 }
 

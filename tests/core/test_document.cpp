@@ -501,22 +501,77 @@ private slots:
 
     // Keys at a cut: joining the lines there changes no byte of the file; a
     // new line is a line of the file.
+    // A key that takes line breaks away is undone and redone with every
+    // break as the file had it, whatever its kind.
+    void keysTakingBreaksAway_undoKeepsTheirKinds_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("anchor");  // -1: no selection
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        // "a" CR "b" LF "c" CR LF "d": a LF file (its first line end decides)
+        // with a lone CR and a CR LF.
+        QTest::newRow("Backspace after a lone CR") << 2 << -1 << int(Qt::Key_Backspace) << QString()
+                                                  << QByteArray("ab\nc\r\nd");
+        QTest::newRow("Delete before a LF") << 3 << -1 << int(Qt::Key_Delete) << QString()
+                                            << QByteArray("a\rbc\r\nd");
+        QTest::newRow("typing over two breaks") << 1 << 5 << 0 << QStringLiteral("x") << QByteArray("ax\r\nd");
+        QTest::newRow("Return over two breaks") << 1 << 5 << int(Qt::Key_Return) << QString()
+                                                << QByteArray("a\n\r\nd");
+        QTest::newRow("Backspace over a selection") << 0 << 4 << int(Qt::Key_Backspace) << QString()
+                                                    << QByteArray("c\r\nd");
+    }
+    void keysTakingBreaksAway_undoKeepsTheirKinds()
+    {
+        QFETCH(int, caret);
+        QFETCH(int, anchor);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        const QByteArray bytes("a\rb\nc\r\nd");
+        const QString path = f.write("mixed.html", bytes);
+        CDocument *doc = f.open(path);
+        QPlainTextEdit *box = doc->SourceRTB();
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(anchor < 0 ? caret : anchor);
+        cursor.setPosition(caret, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        box->setFocus();
+        if (typed.isEmpty())
+            QTest::keyClick(box, Qt::Key(key));
+        else
+            QTest::keyClicks(box, typed);
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), expected);
+        box->undo();
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes);
+        box->redo();
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), expected);
+    }
+
     void longLine_keysAtTheCut()
     {
         const QByteArray a(10000, 'a');
         const QString path = f.write("long.html", a + a + "\n");
         CDocument *doc = f.open(path);
         QPlainTextEdit *box = doc->SourceRTB();
+        // Right after the cut: Backspace takes the character before it,
+        // and the cut stays where the box shows it.
         moveCaret(box, 10001);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Backspace);
-        QCOMPARE(box->document()->blockCount(), 2);
+        QCOMPARE(box->document()->blockCount(), 3);
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), a + a + "\n");
+        QCOMPARE(f.read(path), a.left(9999) + a + "\n");
+        // Return there makes the cut the one line end the user asked for.
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: 20004 "));
+        QCOMPARE(box->document()->blockCount(), 3);
+        QCOMPARE(f.mainWindow->statusPanel(6), QStringLiteral("Characters: 20003 "));
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), a + "\n" + a + "\n");
+        QCOMPARE(f.read(path), a.left(9999) + "\n" + a + "\n");
     }
 
     // The box has its size before the text goes in: a box whose width

@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "DocumentText.h"
 #include "SpecialChars.h"
 
 #include <QProgressBar>
@@ -219,6 +220,23 @@ private slots:
                 QCOMPARE(result.text, reference.text);
                 QCOMPARE(result.count, reference.count);
                 QCOMPARE(result.caret, reference.caret);
+                // The same replacements told one by one, as edits of the
+                // text, a line's close ones taken into one.
+                LineEditMerger edits(text);
+                const SpecialCharTally tally =
+                    specialCharEdits(text, direction, [&](qsizetype at, qsizetype length, int entry) {
+                        const SpecialCharEntry &pair = specialCharTable().at(entry);
+                        edits.add(at, at + length, direction == Dir::ToEntities ? pair.Code : pair.Char);
+                    });
+                QString applied = text;
+                const std::vector<FileEdit> taken = edits.take();
+                for (auto edit = taken.rbegin(); edit != taken.rend(); ++edit) {
+                    QVERIFY(!text.mid(edit->from, edit->to - edit->from).contains(QLatin1Char('\n')));
+                    applied.replace(edit->from, edit->to - edit->from, edit->text);
+                }
+                QCOMPARE(applied, reference.text);
+                QCOMPARE(tally.count, reference.count);
+                QCOMPARE(tally.caret, reference.caret);
             }
         }
     }

@@ -412,6 +412,69 @@ private slots:
                  QByteArray("a\r\n\r\n\rb\r\nd\re"));
     }
 
+    // Several edits in one pass, one at a time or at once, and the edits it
+    // gives back take the record back to the very kinds it had.
+    void lineBreakEditsAndTheirUndo_data()
+    {
+        QTest::addColumn<QString>("kinds");  // one letter a break: F file's, L LF, C CR LF, R CR, W cut
+        QTest::addColumn<QList<int>>("edits");  // first, removed, added, ... (added breaks: cuts when negative)
+        QTest::addColumn<QString>("after");
+        QTest::newRow("one edit over a cut") << "FLWRC" << QList<int>{1, 2, 1} << "FFRC";
+        QTest::newRow("three edits") << "LCRWWF" << QList<int>{0, 1, 0, 2, 1, 2, 4, 1, -2} << "CFFWWWF";
+        QTest::newRow("cuts into a uniform record") << "FFF" << QList<int>{1, 0, -1, 3, 0, 1} << "FWFFF";
+        QTest::newRow("back to uniform") << "FWF" << QList<int>{1, 1, 1} << "FFF";
+        QTest::newRow("all removed") << "WCL" << QList<int>{0, 3, 0} << "";
+    }
+    void lineBreakEditsAndTheirUndo()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(QList<int>, edits);
+        QFETCH(QString, after);
+        const QString letters = QStringLiteral("FLCRW");
+        const LineBreak byLetter[] = {LineBreak::FileLineEnd, LineBreak::Lf, LineBreak::CrLf, LineBreak::Cr,
+                                      LineBreak::Wrap};
+        const auto record = [&](const QString &of) {
+            LineBreaks breaks;
+            for (const QChar c : of)
+                breaks.append(byLetter[letters.indexOf(c)]);
+            return breaks;
+        };
+        const auto lettersOf = [&](const LineBreaks &breaks) {
+            QString out;
+            std::vector<qsizetype> wraps;
+            for (qsizetype i = 0; i < breaks.count(); ++i) {
+                const LineBreak kind = breaks.at(i);
+                out += letters.at(int(std::find(std::begin(byLetter), std::end(byLetter), kind) - byLetter));
+                if (kind == LineBreak::Wrap)
+                    wraps.push_back(i);
+            }
+            // The list of cuts follows the kinds.
+            return wraps == breaks.wraps() && breaks.wrapCount() == qsizetype(wraps.size()) ? out : out + "?";
+        };
+        std::vector<BreakEdit> batch;
+        for (int i = 0; i < edits.size(); i += 3) {
+            BreakEdit edit;
+            edit.first = edits[i];
+            edit.removed = edits[i + 1];
+            edit.kinds.assign(size_t(qAbs(edits[i + 2])), edits[i + 2] < 0 ? LineBreak::Wrap : LineBreak::FileLineEnd);
+            batch.push_back(edit);
+        }
+        LineBreaks together = record(kinds);
+        const std::vector<BreakEdit> undo = together.apply(batch);
+        QCOMPARE(lettersOf(together), after);
+        // One at a time, each in the indexes the ones before it left.
+        LineBreaks oneByOne = record(kinds);
+        qsizetype shift = 0;
+        for (BreakEdit edit : batch) {
+            edit.first += shift;
+            shift += qsizetype(edit.kinds.size()) - edit.removed;
+            oneByOne.apply({edit});
+        }
+        QCOMPARE(lettersOf(oneByOne), after);
+        together.apply(undo);
+        QCOMPARE(lettersOf(together), kinds);
+    }
+
     void latin1TextThatGrewBecomesUtf8()
     {
         DecodedText d = decodeText(QByteArray("caf\xE9\n"));

@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("a deleted hit before the next") << " -a-a" << 0 << -1 << Word << "-a" << "" << " " << 2;
         QTest::newRow("nothing found") << "abc" << 0 << -1 << 0 << "z" << "y" << "abc" << 0;
         QTest::newRow("range end past the text") << "aXa" << 0 << 50 << 0 << "a" << "b" << "bXb" << 2;
+        QTest::newRow("hits on several lines") << "ab ab\nab x\n\nab" << 0 << -1 << 0 << "ab" << "c"
+                                               << "c c\nc x\n\nc" << 4;
         QTest::newRow("a letter outside the basic plane")
             << "\U0001D400\U0001D400" << 0 << -1 << 0 << "\U0001D400" << "A" << "AA" << 2;
     }
@@ -116,6 +118,25 @@ private slots:
         QCOMPARE(run.count, count);
         QCOMPARE(run.stoppedAt, qsizetype(-1));
         QCOMPARE(run.rangeEnd, qMin(rangeEnd, text.size()) + count * (with.size() - what.size()));
+        // Read stretch by stretch, the run gives its replacements as edits
+        // that make the same text, a line's close ones taken into one, and
+        // no line break of the text in an edit but those of its hits.
+        const TextReader read = [&text](qsizetype from, qsizetype to) { return text.mid(from, to - from); };
+        const ReplaceAllResult asEdits =
+            replaceAll(text.size(), read, what, with, start, rangeEnd, options, {}, 4 * what.size(), false);
+        QString applied = text;
+        for (auto edit = asEdits.edits.rbegin(); edit != asEdits.edits.rend(); ++edit)
+            applied.replace(edit->from, edit->to - edit->from, edit->text);
+        QCOMPARE(applied, result);
+        QCOMPARE(asEdits.count, count);
+        QVERIFY(qsizetype(asEdits.edits.size()) <= count);
+        qsizetype breaksInHits = 0;
+        for (const qsizetype hit : asEdits.hits)
+            breaksInHits += text.mid(hit, what.size()).count(QLatin1Char('\n'));
+        qsizetype breaksInEdits = 0;
+        for (const FileEdit &edit : asEdits.edits)
+            breaksInEdits += text.mid(edit.from, edit.to - edit.from).count(QLatin1Char('\n'));
+        QCOMPARE(breaksInEdits, breaksInHits);
         // The changed stretch is all that changed.
         if (count > 0) {
             QCOMPARE(text.left(run.spanStart), result.left(run.spanStart));

@@ -1,0 +1,719 @@
+#include "DocumentText.h"
+
+#include "LineBreakTracker.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const std::vector<qsizetype> &noWraps()
+{
+    static const std::vector<qsizetype> none;
+    return none;
+}
+
+const std::vector<qsizetype> &wrapsOf(const QTextDocument *document)
+{
+    const LineBreakTracker *tracker = LineBreakTracker::of(document);
+    return tracker ? tracker->breaks().wraps() : noWraps();
+}
+
+// The characters Qt's text document makes a line break of.
+bool breaksBlock(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
+
+qsizetype countBlockBreaks(const QString &text)
+{
+    return std::count_if(text.begin(), text.end(), breaksBlock);
+}
+
+// The box's characters [from, to), each of its block ends a U+2029.
+QString boxRange(const QTextDocument *document, qsizetype from, qsizetype to)
+{
+    QTextCursor range(const_cast<QTextDocument *>(document));
+    range.setPosition(int(from));
+    range.setPosition(int(to), QTextCursor::KeepAnchor);
+    return range.selectedText();
+}
+
+// Takes the cuts out of box text that starts at box position `from`, and
+// writes its other block ends as "\n", in place.
+void toFileText(QString &text, qsizetype from, const std::vector<qsizetype> &cuts)
+{
+    auto cut = std::lower_bound(cuts.begin(), cuts.end(), from);
+    QChar *begin = text.data();
+    QChar *to = begin;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = begin[i];
+        if (c != QChar::ParagraphSeparator) {
+            *to++ = c;
+            continue;
+        }
+        while (cut != cuts.end() && *cut < from + i)
+            ++cut;
+        if (cut != cuts.end() && *cut == from + i)
+            continue;
+        *to++ = QLatin1Char('\n');
+    }
+    text.truncate(to - begin);
+}
+
+} // namespace
+
+// ---- Positions ----
+
+TextPositions::TextPositions(const QTextDocument *document) : m_boxLength(document->characterCount() - 1)
+{
+    const std::vector<qsizetype> &wraps = wrapsOf(document);
+    m_cuts.reserve(wraps.size());
+    for (const qsizetype wrap : wraps) {
+        const QTextBlock block = document->findBlockByNumber(int(wrap));
+        if (block.isValid())
+            m_cuts.push_back(block.position() + block.length() - 1);
+    }
+}
+
+qsizetype TextPositions::cutsBefore(qsizetype filePosition, CutSide side) const
+{
+    // Cut j stands at file position cuts[j] - j, which never falls.
+    qsizetype low = 0;
+    qsizetype high = qsizetype(m_cuts.size());
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        const qsizetype at = m_cuts[size_t(mid)] - mid;
+        if (at < filePosition || (side == CutSide::After && at == filePosition))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+qsizetype TextPositions::toBox(qsizetype filePosition, CutSide side) const
+{
+    filePosition = qBound(qsizetype(0), filePosition, fileLength());
+    return filePosition + cutsBefore(filePosition, side);
+}
+
+qsizetype TextPositions::toFile(qsizetype boxPosition) const
+{
+    boxPosition = qBound(qsizetype(0), boxPosition, m_boxLength);
+    return boxPosition - (std::lower_bound(m_cuts.begin(), m_cuts.end(), boxPosition) - m_cuts.begin());
+}
+
+// ---- Reading ----
+
+QString fileText(const QTextDocument *document)
+{
+    // The raw text keeps every character as typed (toPlainText() would
+    // turn no-break spaces into blanks); only its block separators stand
+    // for line breaks, the n-th for break n of the record.
+    QString text = document->toRawText();
+    const std::vector<qsizetype> &wraps = wrapsOf(document);
+    auto wrap = wraps.begin();
+    qsizetype breakIndex = 0;
+    QChar *begin = text.data();
+    QChar *to = begin;
+    for (const QChar *from = begin, *end = begin + text.size(); from != end; ++from) {
+        if (*from != QChar::ParagraphSeparator) {
+            *to++ = *from;
+            continue;
+        }
+        if (wrap != wraps.end() && *wrap == breakIndex)
+            ++wrap;
+        else
+            *to++ = QLatin1Char('\n');
+        ++breakIndex;
+    }
+    text.truncate(to - begin);
+    return text;
+}
+
+QString fileText(const QPlainTextEdit *box)
+{
+    return fileText(box->document());
+}
+
+QString fileText(const QTextDocument *document, const LetEventsRun &letEventsRun)
+{
+    if (!letEventsRun)
+        return fileText(document);
+    // Read a piece at a time, the window painting between pieces.
+    constexpr qsizetype kPiece = 1 << 20;
+    const TextPositions positions(document);
+    QString text;
+    text.reserve(positions.fileLength());
+    QElapsedTimer stretch;
+    stretch.start();
+    for (qsizetype from = 0; from < positions.boxLength(); from += kPiece) {
+        QString piece = boxRange(document, from, qMin(positions.boxLength(), from + kPiece));
+        toFileText(piece, from, positions.cuts());
+        text += piece;
+        if (stretch.elapsed() >= kWriteStretchMs) {
+            if (!letEventsRun())
+                return QString();
+            stretch.restart();
+        }
+    }
+    return text;
+}
+
+qsizetype fileTextLength(const QTextDocument *document)
+{
+    return document->characterCount() - 1 - qsizetype(wrapsOf(document).size());
+}
+
+QString fileTextRange(const QTextDocument *document, const TextPositions &positions, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return QString();
+    const qsizetype boxFrom = positions.toBox(from, CutSide::After);
+    QString text = boxRange(document, boxFrom, positions.toBox(to, CutSide::Before));
+    toFileText(text, boxFrom, positions.cuts());
+    return text;
+}
+
+FileRange fileSelection(const QPlainTextEdit *box)
+{
+    const QTextCursor cursor = box->textCursor();
+    if (!cursor.hasSelection()) {
+        const qsizetype at = wrapsOf(box->document()).empty()
+                                 ? cursor.position()
+                                 : TextPositions(box->document()).toFile(cursor.position());
+        return {at, at};
+    }
+    const TextPositions positions(box->document());
+    return {positions.toFile(cursor.selectionStart()), positions.toFile(cursor.selectionEnd())};
+}
+
+QString selectedFileText(const QPlainTextEdit *box)
+{
+    const QTextCursor cursor = box->textCursor();
+    QString text = cursor.selectedText();
+    const QTextDocument *document = box->document();
+    const std::vector<qsizetype> &wraps = wrapsOf(document);
+    if (wraps.empty()) {
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return text;
+    }
+    toFileText(text, cursor.selectionStart(), TextPositions(document).cuts());
+    return text;
+}
+
+void selectFileRange(QPlainTextEdit *box, qsizetype from, qsizetype to)
+{
+    const TextPositions positions(box->document());
+    const qsizetype boxFrom = positions.toBox(from, CutSide::After);
+    const qsizetype boxTo = to == from ? boxFrom : positions.toBox(to, CutSide::Before);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(boxFrom));
+    cursor.setPosition(int(boxTo), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+}
+
+// ---- Writing ----
+
+void LineEditMerger::add(qsizetype from, qsizetype to, QStringView replacement)
+{
+    // Edits close together on one line go in one; a long gap is not worth
+    // writing again.
+    if (m_open) {
+        FileEdit &last = m_edits.back();
+        const QStringView gap = m_text.sliced(last.to, from - last.to);
+        if (gap.size() <= kLongestMergedGap && !gap.contains(QLatin1Char('\n'))) {
+            last.text += gap;
+            last.text += replacement;
+            last.to = to;
+            return;
+        }
+    }
+    m_edits.push_back({from, to, replacement.toString()});
+    m_open = true;
+}
+
+std::vector<FileEdit> LineEditMerger::take()
+{
+    m_open = false;
+    return std::move(m_edits);
+}
+
+std::vector<FileEdit> composeEdits(const std::vector<FileEdit> &steps)
+{
+    // Few steps (a dialog's handful of tags): each is placed among the
+    // edits so far, taking in those it touches.
+    std::vector<FileEdit> placed;
+    for (const FileEdit &step : steps) {
+        const qsizetype from = step.from;
+        const qsizetype to = step.to;
+        qsizetype shift = 0;
+        size_t first = placed.size();
+        size_t last = placed.size();
+        qsizetype firstStart = 0;
+        qsizetype lastStart = 0;
+        qsizetype shiftBefore = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const FileEdit &edit = placed[i];
+            const qsizetype start = edit.from + shift;
+            const qsizetype end = start + edit.text.size();
+            if (end < from)
+                shiftBefore = shift + edit.text.size() - (edit.to - edit.from);
+            if (end >= from && start <= to) {
+                if (first == placed.size()) {
+                    first = i;
+                    firstStart = start;
+                }
+                last = i;
+                lastStart = start;
+            }
+            shift += edit.text.size() - (edit.to - edit.from);
+        }
+        if (first == placed.size()) {
+            FileEdit edit{from - shiftBefore, to - shiftBefore, step.text};
+            const auto at = std::find_if(placed.begin(), placed.end(),
+                                         [&](const FileEdit &e) { return e.from >= edit.from; });
+            placed.insert(at, std::move(edit));
+            continue;
+        }
+        const FileEdit &head = placed[first];
+        const FileEdit &tail = placed[last];
+        const qsizetype lastEnd = lastStart + tail.text.size();
+        FileEdit merged;
+        merged.from = from < firstStart ? head.from - (firstStart - from) : head.from;
+        merged.to = to > lastEnd ? tail.to + (to - lastEnd) : tail.to;
+        merged.text = (from > firstStart ? head.text.left(from - firstStart) : QString()) + step.text
+                      + (to < lastEnd ? tail.text.mid(to - lastStart) : QString());
+        placed.erase(placed.begin() + qsizetype(first), placed.begin() + qsizetype(last) + 1);
+        placed.insert(placed.begin() + qsizetype(first), std::move(merged));
+    }
+    return placed;
+}
+
+namespace {
+
+// One change of the box: [from, to) of its text before the write becomes
+// the text (none: nothing).
+struct BoxEdit {
+    qsizetype from;
+    qsizetype to;
+    const QString *text;
+    // Within one block of the box, which it cannot make longer than the
+    // limit: no line break to count, no block to cut again.
+    bool short_ = false;
+};
+
+// The edits that fall in one block of the box become one: the toolkit takes
+// in a few larger edits much faster than many small ones, and each line
+// break outside them stays untouched. The merged texts are kept in `texts`.
+std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std::vector<BoxEdit> &edits,
+                                       std::deque<QString> &texts, const std::function<bool()> &now)
+{
+    std::vector<BoxEdit> merged;
+    merged.reserve(edits.size());
+    QTextBlock block = document->findBlock(int(edits.front().from));
+    size_t i = 0;
+    while (i < edits.size()) {
+        if (i % 1024 == 0 && !now())
+            return {};
+        const BoxEdit &edit = edits[i];
+        while (block.isValid() && block.position() + block.length() - 1 < edit.from)
+            block = block.next();
+        const qsizetype blockEnd = block.position() + block.length() - 1;
+        const bool textBreaks = edit.text && std::any_of(edit.text->begin(), edit.text->end(), breaksBlock);
+        if (!block.isValid() || edit.to > blockEnd || textBreaks) {
+            merged.push_back(edit);
+            ++i;
+            continue;
+        }
+        size_t last = i;
+        qsizetype growth = (edit.text ? edit.text->size() : 0) - (edit.to - edit.from);
+        while (last + 1 < edits.size()) {
+            const BoxEdit &next = edits[last + 1];
+            if (next.to > blockEnd || (next.text && std::any_of(next.text->begin(), next.text->end(), breaksBlock)))
+                break;
+            growth += (next.text ? next.text->size() : 0) - (next.to - next.from);
+            ++last;
+        }
+        const bool fits = block.length() - 1 + growth <= kDisplayLineLimit;
+        if (last == i) {
+            merged.push_back({edit.from, edit.to, edit.text, fits});
+            ++i;
+            continue;
+        }
+        const QString blockText = block.text();
+        const qsizetype base = block.position();
+        QString &text = texts.emplace_back();
+        for (size_t k = i; k <= last; ++k) {
+            if (k > i)
+                text += QStringView(blockText).sliced(edits[k - 1].to - base, edits[k].from - edits[k - 1].to);
+            if (edits[k].text)
+                text += *edits[k].text;
+        }
+        merged.push_back({edit.from, edits[last].to, &text, fits});
+        i = last + 1;
+    }
+    return merged;
+}
+
+// The box edits of the file's edits: a cut inside an edited stretch stays,
+// the new text going before the first one and the old text after it going
+// too.
+std::vector<BoxEdit> boxEdits(const std::vector<FileEdit> &edits, const TextPositions &positions)
+{
+    std::vector<BoxEdit> result;
+    result.reserve(edits.size());
+    const std::vector<qsizetype> &cuts = positions.cuts();
+    if (cuts.empty()) {
+        for (const FileEdit &edit : edits)
+            result.push_back({edit.from, qMax(edit.from, edit.to), &edit.text});
+        return result;
+    }
+    for (const FileEdit &edit : edits) {
+        const qsizetype from = positions.toBox(edit.from, CutSide::After);
+        const qsizetype to = edit.to <= edit.from ? from : positions.toBox(edit.to, CutSide::Before);
+        auto cut = std::lower_bound(cuts.begin(), cuts.end(), from);
+        qsizetype pieceEnd = cut != cuts.end() && *cut < to ? *cut : to;
+        result.push_back({from, pieceEnd, &edit.text});
+        for (; cut != cuts.end() && *cut < to; ++cut) {
+            const qsizetype pieceStart = *cut + 1;
+            pieceEnd = cut + 1 != cuts.end() && *(cut + 1) < to ? *(cut + 1) : to;
+            if (pieceEnd > pieceStart)
+                result.push_back({pieceStart, pieceEnd, nullptr});
+        }
+    }
+    return result;
+}
+
+// Cuts each of the blocks that has grown past the limit into pieces of the
+// limit (never inside a surrogate pair), every cut a Wrap, and tells the
+// record. Only the blocks that end at or before `before` are cut, so that
+// nothing moves after it; the others stay in `blocks` for later.
+void recutBlocks(QTextDocument *document, LineBreakTracker *tracker, std::vector<int> &blocks, qsizetype before,
+                 qsizetype &cutsMade)
+{
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    std::vector<int> later;
+    std::vector<BreakEdit> edits;
+    QTextCursor cursor(document);
+    // From the last block back: a cut moves nothing before it.
+    for (auto number = blocks.rbegin(); number != blocks.rend(); ++number) {
+        const QTextBlock block = document->findBlockByNumber(*number);
+        if (!block.isValid())
+            continue;
+        if (block.position() + block.length() - 1 > before) {
+            later.push_back(*number);
+            continue;
+        }
+        if (block.length() - 1 <= kDisplayLineLimit)
+            continue;
+        const QString text = block.text();
+        std::vector<qsizetype> at;
+        for (qsizetype start = 0; text.size() - start > kDisplayLineLimit;) {
+            qsizetype cut = start + kDisplayLineLimit;
+            if (text.at(cut).isLowSurrogate())
+                --cut;
+            at.push_back(cut);
+            start = cut;
+        }
+        for (auto cut = at.rbegin(); cut != at.rend(); ++cut) {
+            cursor.setPosition(int(block.position() + *cut));
+            cursor.insertBlock();
+        }
+        cutsMade += qsizetype(at.size());
+        BreakEdit edit;
+        edit.first = *number;
+        edit.kinds.assign(at.size(), LineBreak::Wrap);
+        edits.push_back(std::move(edit));
+    }
+    std::reverse(edits.begin(), edits.end());
+    if (tracker)
+        tracker->writeBreakEdits(edits);
+    blocks = std::move(later);
+}
+
+} // namespace
+
+qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options)
+{
+    const LetEventsRun &letEventsRun = options.letEventsRun;
+    if (edits.empty())
+        return 0;
+    QPointer<QPlainTextEdit> alive(box);
+    QTextDocument *document = box->document();
+    QPointer<LineBreakTracker> tracker = LineBreakTracker::of(document);
+    QElapsedTimer stretch;
+    stretch.start();
+    // Events run while the edits are made ready too; a false answer then
+    // stops the write before it has changed anything.
+    const auto eventsWhenDue = [&] {
+        if (!letEventsRun || stretch.elapsed() < options.stretchMs)
+            return true;
+        const bool goOn = letEventsRun() && alive;
+        stretch.restart();
+        return goOn;
+    };
+    std::deque<QString> mergedTexts;
+    const std::vector<BoxEdit> changes =
+        mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts, eventsWhenDue);
+    if (changes.empty() || !alive)
+        return 0;
+
+    qsizetype boxShift = 0;
+    size_t next = 0;
+    // The blocks the edits made longer, to be cut again where they grew
+    // past the limit.
+    std::vector<int> grown;
+    for (bool first = true; next < changes.size(); first = false) {
+        if (tracker)
+            tracker->beginWrite();
+        {
+            LineBreakTracker::Step step(document, first && !options.joinPrevious ? LineBreakTracker::Step::NewBlock
+                                                                                 : LineBreakTracker::Step::JoinPrevious);
+            QTextCursor cursor(document);
+            std::vector<BreakEdit> breakEdits;
+            qsizetype breakShift = 0;
+            do {
+                const BoxEdit &change = changes[next++];
+                const qsizetype from = change.from + boxShift;
+                const qsizetype to = change.to + boxShift;
+                if (change.short_) {
+                    cursor.setPosition(int(from));
+                    cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+                    if (change.text && !change.text->isEmpty())
+                        cursor.insertText(*change.text);
+                    else
+                        cursor.removeSelectedText();
+                    boxShift += (change.text ? change.text->size() : 0) - (to - from);
+                    continue;
+                }
+                const int fromBlock = document->findBlock(int(from)).blockNumber();
+                const int toBlock = to == from ? fromBlock : document->findBlock(int(to)).blockNumber();
+                const qsizetype added = change.text ? countBlockBreaks(*change.text) : 0;
+                if (toBlock > fromBlock || added > 0) {
+                    BreakEdit edit;
+                    edit.first = fromBlock - breakShift;
+                    edit.removed = toBlock - fromBlock;
+                    edit.kinds.assign(size_t(added), LineBreak::FileLineEnd);
+                    breakEdits.push_back(std::move(edit));
+                    breakShift += added - (toBlock - fromBlock);
+                }
+                cursor.setPosition(int(from));
+                cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+                if (change.text && !change.text->isEmpty())
+                    cursor.insertText(*change.text);
+                else if (to > from)
+                    cursor.removeSelectedText();
+                const qsizetype written = change.text ? change.text->size() : 0;
+                boxShift += written - (to - from);
+                if (written > to - from || toBlock > fromBlock)
+                    grown.push_back(document->findBlock(int(from + written)).blockNumber());
+            } while (next < changes.size() && !(letEventsRun && stretch.elapsed() >= options.stretchMs));
+            if (tracker)
+                tracker->writeBreakEdits(breakEdits);
+            const qsizetype nextFrom =
+                next < changes.size() ? changes[next].from + boxShift : std::numeric_limits<qsizetype>::max();
+            qsizetype cutsMade = 0;
+            recutBlocks(document, tracker, grown, nextFrom, cutsMade);
+            boxShift += cutsMade;
+        }
+        if (tracker)
+            tracker->endWrite();
+        if (next < changes.size()) {
+            if (!letEventsRun() || !alive)
+                break;
+            stretch.restart();
+        }
+    }
+    return qsizetype(next);
+}
+
+void replaceFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult)
+{
+    const FileRange range = fileSelection(box);
+    writeFileEdits(box, {{range.start, range.end, text}});
+    const qsizetype end = range.start + text.size();
+    selectFileRange(box, selectResult ? range.start : end, end);
+}
+
+namespace {
+
+bool selectionSpansBreaks(const QPlainTextEdit *box)
+{
+    const QTextCursor cursor = box->textCursor();
+    if (!cursor.hasSelection())
+        return false;
+    const QTextDocument *document = box->document();
+    return document->findBlock(cursor.selectionStart()) != document->findBlock(cursor.selectionEnd());
+}
+
+} // namespace
+
+bool replaceSelectionAcrossBreaks(QPlainTextEdit *box, const QString &text)
+{
+    if (!LineBreakTracker::of(box->document()) || !selectionSpansBreaks(box))
+        return false;
+    replaceFileSelection(box, text);
+    box->ensureCursorVisible();
+    return true;
+}
+
+void editAsOneStep(QPlainTextEdit *box, const std::function<void()> &edit)
+{
+    // An edit that takes no break away needs no step of its own (and an
+    // empty step would cost the user an undo that does nothing).
+    if (!LineBreakTracker::of(box->document()) || !selectionSpansBreaks(box)) {
+        edit();
+        return;
+    }
+    LineBreakTracker::Step step(box->document());
+    edit();
+}
+
+// ---- Keys ----
+
+namespace {
+
+bool isBackspaceKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
+}
+
+bool isDeleteKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Delete || event->matches(QKeySequence::DeleteEndOfWord)
+           || event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine);
+}
+
+bool isReturnKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+}
+
+// True when the key writes into the text or takes some of it away.
+bool editsText(const QKeyEvent *event)
+{
+    if (isBackspaceKey(event) || isDeleteKey(event) || event->key() == Qt::Key_Return
+        || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
+}
+
+bool plainKey(const QKeyEvent *event)
+{
+    return (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
+// True when break `breakIndex` of the box (the end of block breakIndex) is
+// a cut.
+bool isCut(const QTextDocument *document, int breakIndex)
+{
+    const std::vector<qsizetype> &wraps = wrapsOf(document);
+    return breakIndex >= 0 && std::binary_search(wraps.begin(), wraps.end(), qsizetype(breakIndex));
+}
+
+// The length of the character of the file's text that ends (or starts) at
+// the file position: 2 for a surrogate pair.
+qsizetype characterLength(const QTextDocument *document, const TextPositions &positions, qsizetype at, bool before)
+{
+    const qsizetype from = before ? qMax(qsizetype(0), at - 2) : at;
+    const QString around = fileTextRange(document, positions, from, qMin(positions.fileLength(), from + 2));
+    if (before)
+        return around.size() == 2 && around.at(1).isLowSurrogate() && around.at(0).isHighSurrogate() ? 2 : 1;
+    return around.size() == 2 && around.at(0).isHighSurrogate() && around.at(1).isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
+bool sourceKeyAtCut(QPlainTextEdit *box, const QKeyEvent *event)
+{
+    QTextDocument *document = box->document();
+    const QTextCursor cursor = box->textCursor();
+    if (cursor.hasSelection()) {
+        // Typing over a selection that runs over line breaks of the box is a
+        // replacement of it, which keeps the cuts in it.
+        const QString text = event->text();
+        const bool typed = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+                           && !text.isEmpty() && text.at(0).isPrint();
+        if (typed)
+            return replaceSelectionAcrossBreaks(box, text);
+        if (plainKey(event) && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+            return replaceSelectionAcrossBreaks(box, QString());
+        if (isReturnKey(event))
+            return replaceSelectionAcrossBreaks(box, QStringLiteral("\n"));
+        return false;
+    }
+    if (wrapsOf(document).empty())
+        return false;
+    const QTextBlock block = cursor.block();
+    const bool atStart = cursor.position() == block.position();
+    const bool atEnd = cursor.position() == block.position() + block.length() - 1;
+    const bool afterCut = atStart && isCut(document, block.blockNumber() - 1);
+    const bool beforeCut = atEnd && isCut(document, block.blockNumber());
+    if (!afterCut && !beforeCut)
+        return false;
+
+    if (isReturnKey(event)) {
+        // The cut becomes the line end the user asks for: one break, now
+        // one of the file.
+        const int cut = afterCut ? cursor.position() - 1 : cursor.position();
+        {
+            LineBreakTracker::Step step(document);
+            QTextCursor edit(document);
+            edit.setPosition(cut);
+            edit.setPosition(cut + 1, QTextCursor::KeepAnchor);
+            edit.insertBlock();
+        }
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(cut + 1);
+        box->setTextCursor(caret);
+        box->ensureCursorVisible();
+        return true;
+    }
+    // Backspace right after a cut and Delete right before one take the
+    // character of the file on its other side: the cut is none.
+    const bool backspace = afterCut && plainKey(event) && event->key() == Qt::Key_Backspace;
+    const bool del = beforeCut && plainKey(event) && event->key() == Qt::Key_Delete;
+    if (!backspace && !del)
+        return false;
+    const TextPositions positions(document);
+    const qsizetype at = positions.toFile(cursor.position());
+    if (backspace ? at == 0 : at == positions.fileLength())
+        return true;
+    const qsizetype length = characterLength(document, positions, at, backspace);
+    const qsizetype from = backspace ? at - length : at;
+    writeFileEdits(box, {{from, from + length, QString()}});
+    selectFileRange(box, from, from);
+    box->ensureCursorVisible();
+    return true;
+}
+
+bool keyTouchesBreaks(const QPlainTextEdit *box, const QKeyEvent *event)
+{
+    if (!LineBreakTracker::of(box->document()) || !editsText(event))
+        return false;
+    const QTextCursor cursor = box->textCursor();
+    if (cursor.hasSelection())
+        return selectionSpansBreaks(box);
+    const QTextBlock block = cursor.block();
+    if (isBackspaceKey(event))
+        return cursor.position() == block.position() && block.blockNumber() > 0;
+    if (isDeleteKey(event))
+        return cursor.position() == block.position() + block.length() - 1 && block.next().isValid();
+    return false;
+}
