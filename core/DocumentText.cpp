@@ -54,22 +54,27 @@ QString boxRange(const QTextDocument *document, qsizetype from, qsizetype to)
 void toFileText(QString &text, qsizetype from, const std::vector<qsizetype> &cuts)
 {
     auto cut = std::lower_bound(cuts.begin(), cuts.end(), from);
-    QChar *begin = text.data();
-    QChar *to = begin;
+    QChar *data = text.data();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = begin[i];
-        if (c != QChar::ParagraphSeparator) {
-            *to++ = c;
-            continue;
-        }
-        while (cut != cuts.end() && *cut < from + i)
+    // The block ends are found with the string search of Qt, which looks at
+    // many characters at a time; the text between them moves only once a
+    // cut has been taken out before it.
+    qsizetype kept = 0;
+    for (qsizetype i = 0;;) {
+        const qsizetype found = QStringView(data + i, size - i).indexOf(QChar::ParagraphSeparator);
+        const qsizetype end = found < 0 ? size : i + found;
+        if (kept != i)
+            std::copy(data + i, data + end, data + kept);
+        kept += end - i;
+        if (end == size)
+            break;
+        while (cut != cuts.end() && *cut < from + end)
             ++cut;
-        if (cut != cuts.end() && *cut == from + i)
-            continue;
-        *to++ = QLatin1Char('\n');
+        if (cut == cuts.end() || *cut != from + end)
+            data[kept++] = QLatin1Char('\n');
+        i = end + 1;
     }
-    text.truncate(to - begin);
+    text.truncate(kept);
 }
 
 } // namespace
@@ -324,14 +329,19 @@ std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std:
     std::vector<BoxEdit> merged;
     merged.reserve(edits.size());
     QTextBlock block = document->findBlock(int(edits.front().from));
+    // A block's position is a walk up the document's tree: the blocks are
+    // walked in order instead, each starting where the one before ends.
+    qsizetype blockStart = block.position();
     size_t i = 0;
     while (i < edits.size()) {
         if (i % 1024 == 0 && !now())
             return {};
         const BoxEdit &edit = edits[i];
-        while (block.isValid() && block.position() + block.length() - 1 < edit.from)
+        while (block.isValid() && blockStart + block.length() - 1 < edit.from) {
+            blockStart += block.length();
             block = block.next();
-        const qsizetype blockEnd = block.position() + block.length() - 1;
+        }
+        const qsizetype blockEnd = blockStart + block.length() - 1;
         const bool textBreaks = edit.text && std::any_of(edit.text->begin(), edit.text->end(), breaksBlock);
         if (!block.isValid() || edit.to > blockEnd || textBreaks) {
             merged.push_back(edit);
@@ -354,7 +364,7 @@ std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std:
             continue;
         }
         const QString blockText = block.text();
-        const qsizetype base = block.position();
+        const qsizetype base = blockStart;
         QString &text = texts.emplace_back();
         for (size_t k = i; k <= last; ++k) {
             if (k > i)
@@ -447,16 +457,18 @@ void recutBlocks(QTextDocument *document, LineBreakTracker *tracker, std::vector
 
 } // namespace
 
-qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options)
+bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options)
 {
     const LetEventsRun &letEventsRun = options.letEventsRun;
     if (edits.empty())
-        return 0;
+        return true;
     QPointer<QPlainTextEdit> alive(box);
     QTextDocument *document = box->document();
     QPointer<LineBreakTracker> tracker = LineBreakTracker::of(document);
-    QElapsedTimer stretch;
-    stretch.start();
+    QElapsedTimer ownClock;
+    if (!options.sinceEvents)
+        ownClock.start();
+    QElapsedTimer &stretch = options.sinceEvents ? *options.sinceEvents : ownClock;
     // Events run while the edits are made ready too; a false answer then
     // stops the write before it has changed anything.
     const auto eventsWhenDue = [&] {
@@ -470,7 +482,7 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
     const std::vector<BoxEdit> changes =
         mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts, eventsWhenDue);
     if (changes.empty() || !alive)
-        return 0;
+        return false;
 
     qsizetype boxShift = 0;
     size_t next = 0;
@@ -538,7 +550,7 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
             stretch.restart();
         }
     }
-    return qsizetype(next);
+    return next == changes.size();
 }
 
 void replaceFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult)
