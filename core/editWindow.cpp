@@ -1,4 +1,5 @@
 #include "editWindow.h"
+#include "SourceLayout.h"
 
 #include <QFontDatabase>
 #include <QIcon>
@@ -15,6 +16,8 @@ editWindow::editWindow(QWidget *parent)
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Typing costs the same in a text of any size.
+    SourceLayout::install(Text1);
     // Source editors on Linux show the desktop's fixed-width font.
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
