@@ -60,7 +60,7 @@ void SourceLayout::install(QPlainTextEdit *box)
 
 QSizeF SourceLayout::documentSize() const
 {
-    return QSizeF(m_tally->empty() ? 0 : m_tally->rbegin()->first, document()->lineCount());
+    return QSizeF(widest(), document()->lineCount());
 }
 
 QRectF SourceLayout::blockBoundingRect(const QTextBlock &block) const
@@ -80,8 +80,15 @@ qreal SourceLayout::availableWidth() const
     return width > 0 ? width : qreal(INT_MAX);
 }
 
+qreal SourceLayout::widest() const
+{
+    return m_tally->empty() ? 0 : m_tally->rbegin()->first;
+}
+
 void SourceLayout::layOut(const QTextBlock &block)
 {
+    const int linesBefore = block.lineCount();
+    const qreal widestBefore = widest();
     QTextDocument *doc = document();
     const qreal margin = doc->documentMargin();
     QTextLayout *layout = block.layout();
@@ -94,7 +101,7 @@ void SourceLayout::layOut(const QTextBlock &block)
     layout->beginLayout();
     const qreal lineWidth = availableWidth() - (2 * margin + extraMargin);
     qreal height = 0;
-    qreal widest = 0;
+    qreal widestLine = 0;
     for (;;) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
@@ -105,17 +112,18 @@ void SourceLayout::layOut(const QTextBlock &block)
         height += line.height();
         if (line.leading() < 0)
             height += qCeil(line.leading());
-        widest = qMax(widest, line.naturalTextWidth() + 2 * margin);
+        widestLine = qMax(widestLine, line.naturalTextWidth() + 2 * margin);
     }
     layout->endLayout();
     QTextBlock laidOut = block;
     laidOut.setLineCount(block.isVisible() ? layout->lineCount() : 0);
 
     if (auto *width = dynamic_cast<LineWidth *>(block.userData()))
-        width->change(widest);
+        width->change(widestLine);
     else
-        laidOut.setUserData(new LineWidth(m_tally, widest));
-    reportSize();
+        laidOut.setUserData(new LineWidth(m_tally, widestLine));
+    if (laidOut.lineCount() != linesBefore || widest() != widestBefore)
+        reportSize();
 }
 
 void SourceLayout::reportSize(bool always)

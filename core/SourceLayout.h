@@ -48,6 +48,7 @@ protected:
 
 private:
     void layOut(const QTextBlock &block);
+    qreal widest() const;
     qreal availableWidth() const;
     // Tells the box of a new size, unless it is the size last told. A size
     // that changes while the box takes the last one in is told after it.
