@@ -572,10 +572,12 @@ int main(int argc, char **argv)
     row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
     row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
     row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
-    row("CPU per typed key, 50 MB, lines at its start", median(editorKeyAtStart), median(floorKeyAtStart), "ms",
-        "<= 1x; FeatherPad: typing_peers.sh");
-    row("  lines of text in the middle", median(editorKey), median(floorKey), "ms", "<= 1 ms");
-    row("  typed in one place, the view scrolling", median(editorKeyOnePlace), median(floorKeyOnePlace), "ms", "");
+    // Microseconds: a key takes a fraction of a millisecond.
+    row("CPU per typed key, 50 MB, lines at its start", 1000 * median(editorKeyAtStart),
+        1000 * median(floorKeyAtStart), "us", "<= 1x; FeatherPad: typing_peers.sh");
+    row("  lines of text in the middle", 1000 * median(editorKey), 1000 * median(floorKey), "us", "<= 1000 us");
+    row("  typed in one place, the view scrolling", 1000 * median(editorKeyOnePlace), 1000 * median(floorKeyOnePlace),
+        "us", "");
     row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
     row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
