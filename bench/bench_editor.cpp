@@ -6,20 +6,40 @@
 //
 //   open of 50 MB                       the editor's File > Open / the floor
 //   memory, 10 documents of 5 MB        VmHWM and VmRSS of a fresh process each
-//   CPU time per typed key, 50 MB       200 keys, each handled and painted:
-//                                       typed as lines of text, and typed
-//                                       in one place, the caret pushing the
-//                                       view sideways once past its edge;
+//   CPU time per typed key, 50 MB       the process's CPU time over the
+//                                       keys, each sent to the box and
+//                                       painted before the next, divided by
+//                                       their number; the floor's box has
+//                                       the editor's font, size and no wrap,
+//                                       and takes the same keys:
+//                                         5 lines of 45 letters, each ended
+//                                         by Return, typed at the start of
+//                                         the text (230 keys; each line is
+//                                         the widest until its Return
+//                                         splits it);
+//                                         200 keys typed as new lines of 40
+//                                         after a line in the middle;
+//                                         200 keys in one place, the caret
+//                                         pushing the view sideways once
+//                                         past its edge;
 //                                       then a Return splitting the widest
-//                                       line
+//                                       line: its time and the memory it
+//                                       keeps
 //   save of 50 MB after an edit         against a plain write with fdatasync,
 //                                       with its page faults and what this
 //                                       machine takes for fresh memory
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
 //
-// Usage: bench_editor [rounds, default 3]
+// Usage: bench_editor [rounds, default 5]
 // (bench_editor --memory floor|editor <folder> is the child process.)
+//
+// For a driver outside the process (bench/typing_peers.sh types through
+// the X server into the editor, the bare box and a peer editor alike):
+//   bench_editor --page <file> <megabytes>    writes the benchmark page
+//   bench_editor --show editor|box <file>     shows the file, 1000 x 720,
+//                                             and waits to be closed (the
+//                                             box in the editor's font)
 
 #include "BenchHtml.h"
 #include "CDocument.h"
@@ -33,6 +53,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,6 +72,8 @@ namespace {
 
 const int kSmallDocuments = 10;
 const int kKeys = 200;
+const char kLine[] = "lorem ipsum dolor sit amet consectetur adipis";
+const int kLineKeys = 5 * sizeof kLine;  // five lines of 45 letters and their Return
 const int kLongLineKeys = 20;
 
 // Minified HTML: one line of the size asked for.
@@ -200,13 +224,15 @@ private:
     std::unique_ptr<ScopedScriptedUi> m_ui;
 };
 
-// The floor: a shown box, then the file read and put in.
+// The floor: a shown box, then the file read and put in. Where keys are
+// typed into it, it has the font and the size of the editor's source box.
 struct FloorBox {
     QPlainTextEdit box;
-    FloorBox()
+    explicit FloorBox(const QFont &font = QFont(), const QSize &size = QSize(800, 600))
     {
         box.setLineWrapMode(QPlainTextEdit::NoWrap);
-        box.resize(800, 600);
+        box.setFont(font);
+        box.resize(size);
         box.show();
         settle();
     }
@@ -254,18 +280,24 @@ struct Typing {
     double medianWall = 0;
 };
 
-// How the keys go in: new lines of 40 letters and blanks after a line in
-// the middle; or all at the start of that line, so that it outgrows the
-// view (each key from then on scrolls it sideways) and becomes the widest.
-enum class KeyPattern { Lines, OnePlace };
+// How the keys go in: lines of kLine, each ended by Return, at the start
+// of the text (as a user who opens a page and writes at its top); new
+// lines of 40 letters and blanks after a line in the middle; or all at the
+// start of that line, so that it outgrows the view (each key from then on
+// scrolls it sideways) and becomes the widest.
+enum class KeyPattern { LinesAtStart, Lines, OnePlace };
 
-// Keys typed in the middle of the text, each handled and painted; a key
-// that takes longer than `giveUpMs` ends the typing (an editor that hangs).
+// Keys typed, each handled and painted; a key that takes longer than
+// `giveUpMs` ends the typing (an editor that hangs).
 Typing typeKeys(QPlainTextEdit *box, int count, KeyPattern pattern, double giveUpMs = 1e9)
 {
     QTextCursor cursor = box->textCursor();
-    cursor.setPosition(box->document()->characterCount() / 2);
-    cursor.movePosition(pattern == KeyPattern::Lines ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
+    if (pattern == KeyPattern::LinesAtStart) {
+        cursor.setPosition(0);
+    } else {
+        cursor.setPosition(box->document()->characterCount() / 2);
+        cursor.movePosition(pattern == KeyPattern::Lines ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
+    }
     box->setTextCursor(cursor);
     box->setFocus();
     settle();
@@ -275,7 +307,11 @@ Typing typeKeys(QPlainTextEdit *box, int count, KeyPattern pattern, double giveU
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (pattern == KeyPattern::Lines && i % 41 == 0)
+        if (pattern == KeyPattern::LinesAtStart && i % int(sizeof kLine) == int(sizeof kLine) - 1)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (pattern == KeyPattern::LinesAtStart)
+            QTest::keyClick(box, kLine[i % sizeof kLine]);
+        else if (pattern == KeyPattern::Lines && i % 41 == 0)
             QTest::keyClick(box, Qt::Key_Return);
         else if (pattern == KeyPattern::Lines)
             QTest::keyClick(box, letters[(i % 41 - 1) % (sizeof letters - 1)]);
@@ -353,6 +389,31 @@ void row(const char *work, double editor, double floor, const char *unit, const 
         std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", goal);
 }
 
+// The editor or the bare box with the file, shown until it is closed.
+int showForTyping(const QString &kind, const QString &path)
+{
+    QTemporaryDir folder;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<FloorBox> floor;
+    QWidget *window = nullptr;
+    if (kind == QLatin1String("editor")) {
+        editor = std::make_unique<Editor>(folder.path());
+        editor->open(path);
+        window = editor->w;
+    } else {
+        // The font of the editor's source boxes.
+        floor = std::make_unique<FloorBox>(QFontDatabase::systemFont(QFontDatabase::FixedFont), QSize(1000, 720));
+        floor->load(path);
+        window = &floor->box;
+    }
+    window->setWindowTitle(QStringLiteral("typing-%1").arg(kind));
+    window->resize(1000, 720);
+    settle();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -362,7 +423,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--memory")
         return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+    if (argc == 4 && QByteArray(argv[1]) == "--page") {
+        writeFile(QString::fromLocal8Bit(argv[2]), makeBenchPage(QByteArray(argv[3]).toLongLong() * 1024 * 1024));
+        return 0;
+    }
+    if (argc == 4 && QByteArray(argv[1]) == "--show")
+        return showForTyping(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
 
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.html"));
@@ -380,19 +447,33 @@ int main(int argc, char **argv)
         writeFile(manyFiles.last(), makeBenchPage(20 * 1024));
     }
 
+    // The font and size of the editor's source box, for the floor that
+    // takes the same keys.
+    QFont sourceFont;
+    QSize sourceSize;
+    {
+        Editor editor(dir.path());
+        const QPlainTextEdit *box = editor.open(manyFiles.first())->SourceRTB();
+        settle();
+        sourceFont = box->font();
+        sourceSize = box->size();
+    }
+
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
+        floorKeyAtStart, editorKeyAtStart,
         floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
         plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave,
         layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open, type, save ----
         {
-            FloorBox floor;
+            FloorBox floor(sourceFont, sourceSize);
             QElapsedTimer timer;
             timer.start();
             floor.load(big);
             settle();
             floorOpen.push_back(msSince(timer));
+            floorKeyAtStart.push_back(typeKeys(&floor.box, kLineKeys, KeyPattern::LinesAtStart).cpuPerKey);
             floorKey.push_back(typeKeys(&floor.box, kKeys, KeyPattern::Lines).cpuPerKey);
             floorKeyOnePlace.push_back(typeKeys(&floor.box, kKeys, KeyPattern::OnePlace).cpuPerKey);
             const auto split = splitWidestLine(&floor.box);
@@ -404,8 +485,9 @@ int main(int argc, char **argv)
             CDocument *doc = editor.timedOpen(big, editorOpen);
             QElapsedTimer timer;
             LayoutRequests layouts(editor.w);
+            editorKeyAtStart.push_back(typeKeys(doc->SourceRTB(), kLineKeys, KeyPattern::LinesAtStart).cpuPerKey);
             editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::Lines).cpuPerKey);
-            layoutsPerKey.push_back(double(layouts.count) / kKeys);
+            layoutsPerKey.push_back(double(layouts.count) / (kLineKeys + kKeys));
             editorKeyOnePlace.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::OnePlace).cpuPerKey);
             const auto split = splitWidestLine(doc->SourceRTB());
             editorSplit.push_back(split.first);
@@ -483,13 +565,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
-    std::printf("%d rounds, medians; the floor is a shown QPlainTextEdit given the file\n\n", rounds);
+    std::printf("%d rounds, medians; the floor is a shown QPlainTextEdit given the file (for the keys, with the\n"
+                "editor's font and size); CPU per key is the process's CPU time over the keys, each painted\n\n",
+                rounds);
     std::printf("%-44s %10s %10s %-4s %8s  %s\n", "work", "editor", "floor", "", "ratio", "goal");
     row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
     row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
     row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
-    row("CPU per typed key, 50 MB, lines of text", median(editorKey), median(floorKey), "ms", "<= 1 ms");
-    row("  typed in one place, the view scrolling", median(editorKeyOnePlace), median(floorKeyOnePlace), "ms", "");
+    // Microseconds: a key takes a fraction of a millisecond.
+    row("CPU per typed key, 50 MB, lines at its start", 1000 * median(editorKeyAtStart),
+        1000 * median(floorKeyAtStart), "us", "<= 1x; FeatherPad: typing_peers.sh");
+    row("  lines of text in the middle", 1000 * median(editorKey), 1000 * median(floorKey), "us", "<= 1000 us");
+    row("  typed in one place, the view scrolling", 1000 * median(editorKeyOnePlace), 1000 * median(floorKeyOnePlace),
+        "us", "");
     row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
     row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
