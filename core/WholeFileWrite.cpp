@@ -1,0 +1,319 @@
+#include "WholeFileWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The new file takes over the old one's owner and group where the process
+// may (only root gives a file away; a user may pick any group of his own)
+// and its exact mode, set-user-ID, set-group-ID and sticky bits included.
+// Owner first: a change of owner clears the set-ID bits.
+bool takeOverOwnerAndMode(int fd, const struct stat &old)
+{
+    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    Q_UNUSED(ownerKept);  // refused, the file is the saver's own, as any file he writes
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes what `write` gives over the open file from its start, cuts it
+// there and puts it on the disk.
+bool overwrite(QFile &file, const FileWriter &write)
+{
+    return file.seek(0) && write(file) && file.flush() && file.resize(file.pos()) && ::fsync(file.handle()) == 0;
+}
+
+FileWriter writerOf(const QByteArray &bytes)
+{
+    return [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); };
+}
+
+// A folder of the user's cache that only he may enter, for the copies of
+// files whose own folder takes none; empty when there is none.
+QString privateCacheFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QString folder = cache + QStringLiteral("/old copies");
+    if (!QDir().mkpath(folder))
+        return {};
+    // The copies are the user's pages: nobody else lists or reads them.
+    if (::chmod(native(folder).constData(), 0700) != 0)
+        return {};
+    return folder;
+}
+
+// Opens a temporary file under a name of its own in its folder. Qt may
+// open one without a name, giving it one only when asked: such a file is
+// gone with the process, and one that cannot be named would fail only at
+// the last step.
+bool openNamed(QTemporaryFile &file)
+{
+    return file.open() && !file.fileName().isEmpty();
+}
+
+bool writeSynced(QTemporaryFile &copy, const QByteArray &bytes)
+{
+    return openNamed(copy) && copy.write(bytes) == bytes.size() && copy.flush() && ::fsync(copy.handle()) == 0;
+}
+
+// A copy of the old bytes, on the disk: beside the file where its folder
+// takes one, else in the user's cache folder. Null when neither could be
+// written.
+std::unique_ptr<QTemporaryFile> keptCopyOf(const QString &path, const QByteArray &old)
+{
+    const QFileInfo info(path);
+    auto beside = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                                   + QStringLiteral(".XXXXXX"));
+    if (writeSynced(*beside, old))
+        return beside;
+    const QString cache = privateCacheFolder();
+    if (cache.isEmpty())
+        return nullptr;
+    // Named after the file, cut short enough for any file system.
+    auto kept = std::make_unique<QTemporaryFile>(cache + QLatin1Char('/') + info.fileName().left(60)
+                                                 + QStringLiteral(".XXXXXX"));
+    if (writeSynced(*kept, old))
+        return kept;
+    return nullptr;
+}
+
+// Writes the file in place: the old bytes wait in a synced copy until the
+// new ones are on the disk; a write that fails puts them back, and when
+// even that fails the copy stays for the user.
+bool rewriteInPlace(const QString &path, const FileWriter &write)
+{
+    // Unbuffered: bytes a failed write left in a buffer would come after
+    // the old ones put back.
+    QFile target(path);
+    if (!target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = target.readAll();
+    if (target.error() != QFileDevice::NoError)
+        return false;
+    const std::unique_ptr<QTemporaryFile> copy = keptCopyOf(path, old);
+    if (!copy)
+        return false;
+    if (overwrite(target, write))
+        return true;
+    if (!overwrite(target, writerOf(old)))
+        copy->setAutoRemove(false);
+    return false;
+}
+
+// Whether the file (its final path, links resolved) must be written in
+// place. A new file renamed over one of several names would leave the
+// others showing the old bytes; a folder the user may not write takes no
+// new file; and in a folder with the sticky bit only the owner of a file,
+// or of the folder, may rename another file over it.
+bool writtenInPlace(const QString &file, const struct stat &old)
+{
+    if (old.st_nlink > 1)
+        return true;
+    const QByteArray folder = native(QFileInfo(file).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return true;
+    struct stat dir;
+    if (::stat(folder.constData(), &dir) != 0)
+        return true;
+    const uid_t user = ::geteuid();
+    return (dir.st_mode & S_ISVTX) && user != 0 && old.st_uid != user && dir.st_uid != user;
+}
+
+bool syncFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+} // namespace
+
+bool saveWholeFile(const QString &path, const QByteArray &bytes)
+{
+    return saveWholeFile(path, writerOf(bytes));
+}
+
+bool saveWholeFile(const QString &path, const FileWriter &write)
+{
+    struct stat old;
+    const bool exists = ::stat(native(path).constData(), &old) == 0;
+    // A folder, FIFO or device is never replaced by a file.
+    if (exists && !S_ISREG(old.st_mode))
+        return false;
+    if (exists) {
+        const QString file = QFileInfo(path).canonicalFilePath();
+        if (writtenInPlace(file, old))
+            return rewriteInPlace(file, write);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Flush before commit: commit() alone reports success when the last
+    // buffered bytes could not be written (a full disk), leaving a cut-off
+    // file in place of the old one.
+    if (!write(file) || !file.flush())
+        return false;  // the temporary file goes with `file`
+    // Set on the temporary file, so that the file under the name never
+    // has another owner or mode than the old one had.
+    if (exists && !takeOverOwnerAndMode(file.handle(), old))
+        return false;
+    return file.commit();
+}
+
+FileStamp fileStampOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}
+
+std::optional<FileStamp> fileStampOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(native(path).constData(), &info) != 0)
+        return std::nullopt;
+    return fileStampOf(info);
+}
+
+struct FileBatch::Entry {
+    QString path;        // as staged
+    QString target;      // the file it names
+    QByteArray temporary;
+    dev_t device = 0;
+    std::optional<FileStamp> asRead;
+};
+
+FileBatch::FileBatch() = default;
+
+FileBatch::~FileBatch()
+{
+    for (const Entry &entry : m_entries)
+        ::unlink(entry.temporary.constData());
+}
+
+FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
+                                   const std::optional<FileStamp> &asRead)
+{
+    struct stat old;
+    if (::stat(native(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return Staged::Failed;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || (asRead && fileStampOf(old) != *asRead))
+        return Staged::Failed;
+    if (writtenInPlace(target, old))
+        return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
+
+    const QFileInfo info(target);
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!openNamed(file) || !write(file) || !file.flush() || !takeOverOwnerAndMode(file.handle(), old))
+        return Staged::Failed;  // the temporary file goes with `file`
+    const qint64 size = file.size();
+    file.setAutoRemove(false);
+    file.close();
+    m_entries.push_back({path, target, native(file.fileName()), old.st_dev, asRead});
+    m_bytes += size;
+    return Staged::Staged;
+}
+
+qsizetype FileBatch::count() const
+{
+    return qsizetype(m_entries.size());
+}
+
+qint64 FileBatch::bytes() const
+{
+    return m_bytes;
+}
+
+bool FileBatch::holds(const QString &path) const
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    for (const Entry &entry : m_entries)
+        if (entry.target == target)
+            return true;
+    return false;
+}
+
+void FileBatch::commit(const std::function<void(const QString &path, bool written)> &done,
+                       const std::function<void()> &whileWaiting)
+{
+    std::vector<Entry> entries;
+    entries.swap(m_entries);
+    m_bytes = 0;
+    // What is not renamed by the end, by whatever way it ends, goes.
+    qsizetype renamed = 0;
+    struct Leftovers {
+        const std::vector<Entry> &entries;
+        const qsizetype &from;
+        ~Leftovers()
+        {
+            for (size_t i = size_t(from); i < entries.size(); ++i)
+                ::unlink(entries[i].temporary.constData());
+        }
+    } leftovers{entries, renamed};
+
+    // Every new file on the disk before any takes a name: one flush of
+    // each file system (a single file alone is flushed by itself), and
+    // where that fails, each file by itself, to tell the good ones.
+    std::vector<char> durable(entries.size(), 0);
+    const auto flush = [&entries, &durable] {
+        if (entries.size() == 1) {
+            durable[0] = syncFile(entries[0].temporary);
+            return;
+        }
+        std::vector<std::pair<dev_t, bool>> flushed;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry &entry = entries[i];
+            auto known = std::find_if(flushed.begin(), flushed.end(),
+                                      [&entry](const auto &device) { return device.first == entry.device; });
+            if (known == flushed.end()) {
+                const int fd = ::open(entry.temporary.constData(), O_RDONLY | O_CLOEXEC);
+                const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+                if (fd >= 0)
+                    ::close(fd);
+                flushed.emplace_back(entry.device, synced);
+                known = flushed.end() - 1;
+            }
+            durable[i] = known->second || syncFile(entry.temporary);
+        }
+    };
+    if (whileWaiting) {
+        std::future<void> flushing = std::async(std::launch::async, flush);
+        whileWaiting();
+        while (flushing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            whileWaiting();
+        flushing.get();
+    } else {
+        flush();
+    }
+
+    for (const Entry &entry : entries) {
+        // A file changed since it was read keeps that change.
+        const bool written = durable[size_t(renamed)] && (!entry.asRead || fileStampOf(entry.target) == entry.asRead)
+                             && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
+        if (!written)
+            ::unlink(entry.temporary.constData());
+        ++renamed;
+        if (done)
+            done(entry.path, written);
+    }
+}
