@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -18,6 +20,19 @@ namespace {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// Who the program writes as; it never changes.
+uid_t user()
+{
+    static const uid_t id = ::geteuid();
+    return id;
+}
+
+gid_t userGroup()
+{
+    static const gid_t id = ::getegid();
+    return id;
 }
 
 // The new file takes over the old one's owner and group where the process
@@ -117,24 +132,61 @@ bool rewriteInPlace(const QString &path, const FileWriter &write)
     return false;
 }
 
+FolderRights folderRights(const QString &folder)
+{
+    FolderRights rights;
+    const QByteArray name = native(folder);
+    rights.takesNewFiles = ::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0
+                           && ::stat(name.constData(), &rights.info) == 0;
+    return rights;
+}
+
 // Whether the file (its final path, links resolved) must be written in
 // place. A new file renamed over one of several names would leave the
 // others showing the old bytes; a folder the user may not write takes no
 // new file; and in a folder with the sticky bit only the owner of a file,
 // or of the folder, may rename another file over it.
+bool writtenInPlace(const struct stat &old, const FolderRights &folder)
+{
+    if (old.st_nlink > 1 || !folder.takesNewFiles)
+        return true;
+    return (folder.info.st_mode & S_ISVTX) && user() != 0 && old.st_uid != user() && folder.info.st_uid != user();
+}
+
 bool writtenInPlace(const QString &file, const struct stat &old)
 {
-    if (old.st_nlink > 1)
-        return true;
-    const QByteArray folder = native(QFileInfo(file).absolutePath());
-    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return true;
-    struct stat dir;
-    if (::stat(folder.constData(), &dir) != 0)
-        return true;
-    const uid_t user = ::geteuid();
-    return (dir.st_mode & S_ISVTX) && user != 0 && old.st_uid != user && dir.st_uid != user;
+    return writtenInPlace(old, folderRights(QFileInfo(file).absolutePath()));
 }
+
+// A file opened by its descriptor, for the writers: only writes, straight
+// through, no buffer.
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 written() const { return m_written; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t written = ::write(m_fd, data + done, size_t(size - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return -1;
+            done += written;
+        }
+        m_written += done;
+        return done;
+    }
+
+private:
+    const int m_fd;
+    qint64 m_written = 0;
+};
 
 bool syncFile(const QByteArray &path)
 {
@@ -194,9 +246,10 @@ std::optional<FileStamp> fileStampOf(const QString &path)
 
 struct FileBatch::Entry {
     QString path;        // as staged
-    QString target;      // the file it names
+    QString target;      // the name of the file itself
     QByteArray temporary;
     dev_t device = 0;
+    ino_t inode = 0;
     std::optional<FileStamp> asRead;
 };
 
@@ -214,20 +267,41 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
     struct stat old;
     if (::stat(native(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
         return Staged::Failed;
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty() || (asRead && fileStampOf(old) != *asRead))
+    if (asRead && fileStampOf(old) != *asRead)
         return Staged::Failed;
-    if (writtenInPlace(target, old))
+    // The name to rename over: the path itself unless it is a link.
+    struct stat name;
+    const QString target = ::lstat(native(path).constData(), &name) == 0 && S_ISREG(name.st_mode)
+                               ? QFileInfo(path).absoluteFilePath()
+                               : QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return Staged::Failed;
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    auto known = m_folders.find(folder);
+    if (known == m_folders.end())
+        known = m_folders.emplace(folder, folderRights(folder)).first;
+    if (writtenInPlace(old, known->second))
         return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
 
-    const QFileInfo info(target);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!openNamed(file) || !write(file) || !file.flush() || !takeOverOwnerAndMode(file.handle(), old))
-        return Staged::Failed;  // the temporary file goes with `file`
-    const qint64 size = file.size();
-    file.setAutoRemove(false);
-    file.close();
-    m_entries.push_back({path, target, native(file.fileName()), old.st_dev, asRead});
+    QByteArray temporary = native(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Staged::Failed;
+    DescriptorDevice file(fd);
+    // The new file is the user's, in his group or the folder's: given away
+    // only when the old one was another's.
+    const gid_t group = (known->second.info.st_mode & S_ISGID) ? known->second.info.st_gid : userGroup();
+    const bool written = write(file) && (old.st_uid == user() && old.st_gid == group
+                                             ? ::fchmod(fd, old.st_mode & 07777) == 0
+                                             : takeOverOwnerAndMode(fd, old));
+    const qint64 size = file.written();
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.constData());
+        return Staged::Failed;
+    }
+    m_entries.push_back({path, target, temporary, old.st_dev, old.st_ino, asRead});
+    m_identities.insert({old.st_dev, old.st_ino});
     m_bytes += size;
     return Staged::Staged;
 }
@@ -244,13 +318,8 @@ qint64 FileBatch::bytes() const
 
 bool FileBatch::holds(const QString &path) const
 {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return false;
-    for (const Entry &entry : m_entries)
-        if (entry.target == target)
-            return true;
-    return false;
+    struct stat info;
+    return ::stat(native(path).constData(), &info) == 0 && m_identities.count({info.st_dev, info.st_ino}) > 0;
 }
 
 void FileBatch::commit(const std::function<void(const QString &path, bool written)> &done,
@@ -258,6 +327,8 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    m_identities.clear();
+    m_folders.clear();
     m_bytes = 0;
     // What is not renamed by the end, by whatever way it ends, goes.
     qsizetype renamed = 0;

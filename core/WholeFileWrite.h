@@ -11,8 +11,11 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -44,6 +47,13 @@ struct FileStamp {
 };
 std::optional<FileStamp> fileStampOf(const QString &path);
 FileStamp fileStampOf(const struct stat &info);
+
+// What the user may do in a folder: make new files in it (and so rename
+// them over others); and what the folder is.
+struct FolderRights {
+    bool takesNewFiles = false;
+    struct stat info {};
+};
 
 // New bytes for many files, written so that each file still ends wholly
 // old or wholly new whatever happens, yet without waiting for the disk
@@ -85,5 +95,8 @@ public:
 private:
     struct Entry;
     std::vector<Entry> m_entries;
+    // Which files wait (device and inode), and what each folder allows.
+    std::set<std::pair<dev_t, ino_t>> m_identities;
+    std::map<QString, FolderRights> m_folders;
     qint64 m_bytes = 0;
 };

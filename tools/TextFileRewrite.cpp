@@ -26,19 +26,17 @@ QString finalPath(const QString &path)
 // A file read and its text changed, not yet written.
 struct ChangedFile {
     RewriteOutcome outcome = RewriteOutcome::Failed;
-    QString target;
     QByteArray bytes;  // the new bytes, when outcome is Written
     FileStamp asRead;
     CDocument *document = nullptr;
 };
 
+// The file the path names, links followed.
 ChangedFile changeFile(const QString &path, const TextChange &change)
 {
     ChangedFile changed;
-    changed.target = finalPath(path);
     struct stat info;
-    if (changed.target.isEmpty() || ::stat(QFile::encodeName(changed.target).constData(), &info) != 0
-        || !S_ISREG(info.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return changed;
     // Renaming over a file needs no write permission on it, and root may
     // write anything: the mode alone says whether the user wants it kept.
@@ -47,13 +45,13 @@ ChangedFile changeFile(const QString &path, const TextChange &change)
         return changed;
     }
     changed.asRead = fileStampOf(info);
-    changed.document = documentShowingFile(changed.target);
+    changed.document = documentShowingFile(path);
     if (changed.document && !changed.document->IsSaved()) {
         changed.outcome = RewriteOutcome::OpenUnsaved;
         return changed;
     }
 
-    const std::optional<QByteArray> bytes = readFileBytes(changed.target);
+    const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return changed;
     DecodedText decoded = decodeText(*bytes);
@@ -82,7 +80,7 @@ void showNewBytes(CDocument *document, const QByteArray &bytes)
 
 CDocument *documentShowingFile(const QString &path)
 {
-    if (!objDocManager)
+    if (!objDocManager || objDocManager->MyDocuments().Count() == 0)
         return nullptr;
     const QString target = finalPath(path);
     if (target.isEmpty())
@@ -98,7 +96,7 @@ RewriteOutcome rewriteTextFile(const QString &path, const TextChange &change)
     const ChangedFile changed = changeFile(path, change);
     if (changed.outcome != RewriteOutcome::Written)
         return changed.outcome;
-    if (!saveWholeFile(changed.target, changed.bytes))
+    if (!saveWholeFile(path, changed.bytes))
         return RewriteOutcome::Failed;
     showNewBytes(changed.document, changed.bytes);
     return RewriteOutcome::Written;

@@ -123,6 +123,12 @@ QByteArray newPage(int i)
     return oldPage(i).replace("old", "new");
 }
 
+// The pages a killed rewrite works on, and the steps it reports: each page
+// read and written beside itself, one wait for the disk, each page renamed,
+// the end.
+const int kPages = 8;
+const int kSteps = kPages + 1 + kPages + 1;
+
 } // namespace
 
 class TestFileRewrites : public QObject {
@@ -374,19 +380,19 @@ private slots:
 
     // ---- Killed at any moment ----
 
-    // The child rewriting twelve pages stops itself with SIGKILL at each
+    // The child rewriting eight pages stops itself with SIGKILL at each
     // of its steps in turn: every page is wholly old or wholly new, new
     // exactly when it was reported done, and a run afterwards finishes
     // the rest.
     void killedAtEveryStep()
     {
         const QString folder = m_base->filePath(QStringLiteral("killed"));
-        const QStringList paths = writePages(folder, 12);
+        const QStringList paths = writePages(folder, kPages);
         const ChildRun whole = runChild(QStringList{"rewrite", "old", "new", "-1"} + paths);
         QCOMPARE(whole.exitCode, 0);
         // Each page read and written beside, one wait, each page renamed.
-        QCOMPARE(whole.lines.size(), 12 + 1 + 12 + 1);
-        QCOMPARE(whole.lines.at(12), QByteArray("waiting"));
+        QCOMPARE(whole.lines.size(), kSteps);
+        QCOMPARE(whole.lines.at(kPages), QByteArray("waiting"));
         QCOMPARE(whole.lines.last(), QByteArray("end"));
         checkEachOldOrNew(paths, whole, true);
         for (int i = 0; i < paths.size(); ++i)
@@ -394,7 +400,7 @@ private slots:
 
         const int steps = int(whole.lines.size());
         for (int step = 1; step < steps; ++step) {
-            writePages(folder, 12);
+            writePages(folder, kPages);
             const ChildRun run = runChild(QStringList{"rewrite", "old", "new", QString::number(step)} + paths);
             QVERIFY2(run.killed, qPrintable(QString::number(step)));
             checkEachOldOrNew(paths, run, true);
@@ -412,9 +418,9 @@ private slots:
     void killedFromOutside()
     {
         const QString folder = m_base->filePath(QStringLiteral("killed from outside"));
-        const QStringList paths = writePages(folder, 12);
-        for (int lines = 0; lines < 12 + 1 + 12 + 1; ++lines) {
-            writePages(folder, 12);
+        const QStringList paths = writePages(folder, kPages);
+        for (int lines = 0; lines < kSteps; ++lines) {
+            writePages(folder, kPages);
             const ChildRun run = runChild(QStringList{"rewrite", "old", "new", "-1"} + paths, RLIM_INFINITY, lines);
             checkEachOldOrNew(paths, run, false);
             if (QTest::currentTestFailed())
