@@ -13,8 +13,10 @@
 //                       ratio
 //
 // Every round starts from fresh copies of the pages for each side, the
-// sides in turn; the figures are medians of the rounds' wall times. The run
-// stops when any side's bytes differ from the others'.
+// sides in turn; the figures are medians of the rounds' wall times, and
+// beside them of the CPU time each side took (sed's and sync's processes;
+// this process for the others), which a busy machine disturbs less. The
+// run stops when any side's bytes differ from the others'.
 //
 // Usage: bench_multifile [rounds, default 5] [files, default 2000]
 //                        [KB per file, default 10]
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -55,6 +58,20 @@ double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+double cpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3
+           + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
+
+// Wall and CPU time of one side's run, in ms.
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
 
 double median(std::vector<double> values)
 {
@@ -85,18 +102,20 @@ void runToEnd(const QString &program, const QStringList &arguments)
         qFatal("%s failed", qPrintable(program));
 }
 
-double sedRun(const QStringList &paths)
+Times sedRun(const QStringList &paths)
 {
+    const double cpuStart = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     runToEnd(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), QStringLiteral("s/dog/cat/gI")} + paths);
     runToEnd(QStringLiteral("sync"), {});
-    return msSince(timer);
+    return {msSince(timer), cpuMs(RUSAGE_CHILDREN) - cpuStart};
 }
 
-double rewriteRun(const QStringList &paths)
+Times rewriteRun(const QStringList &paths)
 {
     const QList<FindReplacePair> pairs = {{QStringLiteral("dog"), QStringLiteral("cat")}};
+    const double cpuStart = cpuMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     TextFileRewrites rewrites([](const QString &path, bool written) {
@@ -108,10 +127,10 @@ double rewriteRun(const QStringList &paths)
             != RewriteOutcome::Written)
             qFatal("%s was not rewritten", qPrintable(path));
     rewrites.commit();
-    return msSince(timer);
+    return {msSince(timer), cpuMs(RUSAGE_SELF) - cpuStart};
 }
 
-double dialogRun(const QStringList &paths)
+Times dialogRun(const QStringList &paths)
 {
     ScopedScriptedUi scripted;
     StandInMainWindow mainWindow;
@@ -124,16 +143,17 @@ double dialogRun(const QStringList &paths)
     dialog->cmdAdd->click();
     dialog->addTargetFiles(paths);
     QCoreApplication::processEvents();
+    const double cpuStart = cpuMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     dialog->cmdStart->click();
-    const double ms = msSince(timer);
+    const Times times{msSince(timer), cpuMs(RUSAGE_SELF) - cpuStart};
     if (!scripted->messages.isEmpty())
         qFatal("the run showed a box: %s", qPrintable(scripted->messages.first().text));
     dialog->unloadForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     objDocManager = nullptr;
-    return ms;
+    return times;
 }
 
 void sameBytes(const QStringList &ours, const QStringList &theirs)
@@ -161,7 +181,7 @@ int main(int argc, char **argv)
     resetProgramWideValues();
     const QByteArray page = makeBenchHtml(qint64(kilobytes) * 1024, kRows);
 
-    std::vector<double> sed, rewrite, dialog;
+    std::vector<Times> sed, rewrite, dialog;
     for (int round = 0; round < rounds; ++round) {
         const QString base = dir.filePath(QStringLiteral("round%1").arg(round));
         const QStringList theirs = writePages(base + QStringLiteral("/sed"), files, page);
@@ -177,11 +197,24 @@ int main(int argc, char **argv)
         QDir(base).removeRecursively();
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
-    std::printf("%d files of %lld bytes, \"dog\" to \"cat\" in any case; medians of %d rounds, wall time\n", files,
+    const auto wall = [](const std::vector<Times> &times) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.wall);
+        return median(values);
+    };
+    const auto cpu = [](const std::vector<Times> &times) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.cpu);
+        return median(values);
+    };
+    std::printf("%d files of %lld bytes, \"dog\" to \"cat\" in any case; medians of %d rounds\n", files,
                 qint64(page.size()), rounds);
-    std::printf("%-34s %9.1f ms\n", "sed -i + sync", median(sed));
-    std::printf("%-34s %9.1f ms  %5.2fx sed -i + sync   (goal <= 2x)\n", "dialog run", median(dialog),
-                median(dialog) / median(sed));
-    std::printf("%-34s %9.1f ms\n", "the rewrite alone, no dialog", median(rewrite));
+    std::printf("%-30s %10s %8s %10s %8s\n", "work", "wall", "ratio", "CPU", "ratio");
+    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "sed -i + sync", wall(sed), "", cpu(sed));
+    std::printf("%-30s %7.1f ms %7.2fx %7.1f ms %7.2fx   goal: wall <= 2x\n", "dialog run", wall(dialog),
+                wall(dialog) / wall(sed), cpu(dialog), cpu(dialog) / cpu(sed));
+    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "the rewrite alone, no dialog", wall(rewrite), "", cpu(rewrite));
     return 0;
 }
