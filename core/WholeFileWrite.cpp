@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -249,8 +248,7 @@ struct FileBatch::Entry {
     QString target;      // the name of the file itself
     QByteArray temporary;
     dev_t device = 0;
-    ino_t inode = 0;
-    std::optional<FileStamp> asRead;
+    FileStamp asRead;
 };
 
 FileBatch::FileBatch() = default;
@@ -259,6 +257,9 @@ FileBatch::~FileBatch()
 {
     for (const Entry &entry : m_entries)
         ::unlink(entry.temporary.constData());
+    for (const auto &flusher : m_flushers)
+        if (flusher.second >= 0)
+            ::close(flusher.second);
 }
 
 FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
@@ -284,6 +285,11 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
     if (writtenInPlace(old, known->second))
         return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
 
+    // The file system is flushed at commit through a descriptor opened
+    // before any of the batch's bytes are written: a flush reports only the
+    // failures to write back that came after its descriptor was opened.
+    if (m_flushers.find(old.st_dev) == m_flushers.end())
+        m_flushers.emplace(old.st_dev, ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QByteArray temporary = native(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -300,7 +306,7 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
         ::unlink(temporary.constData());
         return Staged::Failed;
     }
-    m_entries.push_back({path, target, temporary, old.st_dev, old.st_ino, asRead});
+    m_entries.push_back({path, target, temporary, old.st_dev, fileStampOf(old)});
     m_identities.insert({old.st_dev, old.st_ino});
     m_bytes += size;
     return Staged::Staged;
@@ -327,6 +333,8 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    std::map<dev_t, int> flushers;
+    flushers.swap(m_flushers);
     m_identities.clear();
     m_folders.clear();
     m_bytes = 0;
@@ -335,37 +343,31 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
     struct Leftovers {
         const std::vector<Entry> &entries;
         const qsizetype &from;
+        const std::map<dev_t, int> &flushers;
         ~Leftovers()
         {
             for (size_t i = size_t(from); i < entries.size(); ++i)
                 ::unlink(entries[i].temporary.constData());
+            for (const auto &flusher : flushers)
+                if (flusher.second >= 0)
+                    ::close(flusher.second);
         }
-    } leftovers{entries, renamed};
+    } leftovers{entries, renamed, flushers};
 
     // Every new file on the disk before any takes a name: one flush of
     // each file system (a single file alone is flushed by itself), and
     // where that fails, each file by itself, to tell the good ones.
     std::vector<char> durable(entries.size(), 0);
-    const auto flush = [&entries, &durable] {
+    const auto flush = [&entries, &durable, &flushers] {
         if (entries.size() == 1) {
             durable[0] = syncFile(entries[0].temporary);
             return;
         }
-        std::vector<std::pair<dev_t, bool>> flushed;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry &entry = entries[i];
-            auto known = std::find_if(flushed.begin(), flushed.end(),
-                                      [&entry](const auto &device) { return device.first == entry.device; });
-            if (known == flushed.end()) {
-                const int fd = ::open(entry.temporary.constData(), O_RDONLY | O_CLOEXEC);
-                const bool synced = fd >= 0 && ::syncfs(fd) == 0;
-                if (fd >= 0)
-                    ::close(fd);
-                flushed.emplace_back(entry.device, synced);
-                known = flushed.end() - 1;
-            }
-            durable[i] = known->second || syncFile(entry.temporary);
-        }
+        std::map<dev_t, bool> flushed;
+        for (const auto &flusher : flushers)
+            flushed[flusher.first] = flusher.second >= 0 && ::syncfs(flusher.second) == 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+            durable[i] = flushed[entries[i].device] || syncFile(entries[i].temporary);
     };
     if (whileWaiting) {
         std::future<void> flushing = std::async(std::launch::async, flush);
@@ -379,7 +381,7 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
 
     for (const Entry &entry : entries) {
         // A file changed since it was read keeps that change.
-        const bool written = durable[size_t(renamed)] && (!entry.asRead || fileStampOf(entry.target) == entry.asRead)
+        const bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.asRead
                              && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
         if (!written)
             ::unlink(entry.temporary.constData());

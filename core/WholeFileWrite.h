@@ -12,7 +12,6 @@
 #include <QString>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -75,8 +74,9 @@ public:
     FileBatch &operator=(const FileBatch &) = delete;
 
     // The ordinary file `path` names (a symbolic link is followed), to be
-    // replaced by what `write` writes. `asRead`: the file as its old bytes were
-    // read; when it has changed by the time of commit() it is left alone.
+    // replaced by what `write` writes. `asRead`: the file as its old bytes
+    // were read; when it has changed since (or, without it, since it was
+    // staged) it is left alone.
     Staged stage(const QString &path, const FileWriter &write, const std::optional<FileStamp> &asRead = {});
 
     qsizetype count() const;
@@ -95,8 +95,10 @@ public:
 private:
     struct Entry;
     std::vector<Entry> m_entries;
-    // Which files wait (device and inode), and what each folder allows.
+    // Which files wait (device and inode), what each folder allows, and a
+    // descriptor on each file system they are on.
     std::set<std::pair<dev_t, ino_t>> m_identities;
     std::map<QString, FolderRights> m_folders;
+    std::map<dev_t, int> m_flushers;
     qint64 m_bytes = 0;
 };
