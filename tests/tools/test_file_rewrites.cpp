@@ -217,7 +217,7 @@ class TestFileRewrites : public QObject {
             const bool saidDone = run.lines.contains("done " + QByteArray::number(i + 1) + " written");
             if (saidDone)
                 QVERIFY2(bytes == newPage(i), qPrintable(paths[i] + " said done"));
-            if (stoppedItself && !saidDone && run.lines.last().startsWith("done"))
+            if (stoppedItself && !saidDone && !run.lines.isEmpty() && run.lines.last().startsWith("done"))
                 QVERIFY2(bytes == oldPage(i), qPrintable(paths[i] + " not yet done"));
         }
         const QString folder = QFileInfo(paths.first()).absolutePath();
