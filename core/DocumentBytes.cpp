@@ -1,6 +1,5 @@
 #include "DocumentBytes.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 #include <QThread>
 #include <QTextBlock>
@@ -16,7 +15,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <fcntl.h>
 
 namespace {
 
@@ -327,8 +325,6 @@ private:
             const qint64 size = i + 1 < run.pieces.size() ? run.pieces[i].size() : run.lastSize;
             written = m_out.write(run.pieces[i].constData(), size) == size;
         }
-        if (written)
-            startWriteBack();
         std::lock_guard<std::mutex> lock(m_mutex);
         for (QByteArray &piece : run.pieces) {
             piece.resize(m_room);
@@ -338,21 +334,8 @@ private:
         return written ? EncodeResult::Written : EncodeResult::WriteFailed;
     }
 
-    // A file's bytes go to the disk while the rest is encoded: the sync
-    // that ends a save then waits for the last few only.
-    void startWriteBack()
-    {
-        auto *file = qobject_cast<QFileDevice *>(&m_out);
-        if (!file || file->handle() < 0 || file->pos() - m_writtenBack < kWriteBackStep || !file->flush())
-            return;
-        const qint64 end = file->pos();
-        ::sync_file_range(file->handle(), m_writtenBack, end - m_writtenBack, SYNC_FILE_RANGE_WRITE);
-        m_writtenBack = end;
-    }
-
     // Runs encoded ahead of the one being written, at most.
     static constexpr size_t kAhead = 12;
-    static constexpr qint64 kWriteBackStep = qint64(8) << 20;
 
     const LineBreaks &m_breaks;
     const TextFormat m_format;
@@ -365,7 +348,6 @@ private:
     std::condition_variable m_changed;
     size_t m_next = 0;     // the next run a worker takes
     size_t m_written = 0;  // runs written out
-    qint64 m_writtenBack = 0;
     bool m_stop = false;
     std::vector<QByteArray> m_spare;
 };
