@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -152,9 +152,21 @@ bool writtenInPlace(const struct stat &old, const FolderRights &folder)
     return (folder.info.st_mode & S_ISVTX) && user() != 0 && old.st_uid != user() && folder.info.st_uid != user();
 }
 
-bool writtenInPlace(const QString &file, const struct stat &old)
+// A new file under the template's name, its "XXXXXX" made unique, with
+// the mode the user gives new files (his umask, the folder's default
+// access list). Its descriptor, or -1.
+int createNew(QByteArray &name)
 {
-    return writtenInPlace(old, folderRights(QFileInfo(file).absolutePath()));
+    const qsizetype x = name.size() - 6;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (qsizetype i = 0; i < 6; ++i)
+            name[x + i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // A file opened by its descriptor, for the writers: only writes, straight
@@ -205,29 +217,19 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes)
 
 bool saveWholeFile(const QString &path, const FileWriter &write)
 {
-    struct stat old;
-    const bool exists = ::stat(native(path).constData(), &old) == 0;
-    // A folder, FIFO or device is never replaced by a file.
-    if (exists && !S_ISREG(old.st_mode))
+    // One file alone: its new bytes are flushed by themselves.
+    FileBatch batch;
+    switch (batch.stage(path, write)) {
+    case FileBatch::Staged::Failed:
         return false;
-    if (exists) {
-        const QString file = QFileInfo(path).canonicalFilePath();
-        if (writtenInPlace(file, old))
-            return rewriteInPlace(file, write);
+    case FileBatch::Staged::Written:
+        return true;
+    case FileBatch::Staged::Staged:
+        break;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flush before commit: commit() alone reports success when the last
-    // buffered bytes could not be written (a full disk), leaving a cut-off
-    // file in place of the old one.
-    if (!write(file) || !file.flush())
-        return false;  // the temporary file goes with `file`
-    // Set on the temporary file, so that the file under the name never
-    // has another owner or mode than the old one had.
-    if (exists && !takeOverOwnerAndMode(file.handle(), old))
-        return false;
-    return file.commit();
+    bool written = false;
+    batch.commit([&written](const QString &, bool ok) { written = ok; });
+    return written;
 }
 
 FileStamp fileStampOf(const struct stat &info)
@@ -247,8 +249,8 @@ struct FileBatch::Entry {
     QString path;        // as staged
     QString target;      // the name of the file itself
     QByteArray temporary;
-    dev_t device = 0;
-    FileStamp asRead;
+    dev_t device = 0;            // 0 for a file new to its folder
+    std::optional<FileStamp> was;  // none: no file had the name
 };
 
 FileBatch::FileBatch() = default;
@@ -265,49 +267,62 @@ FileBatch::~FileBatch()
 FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
                                    const std::optional<FileStamp> &asRead)
 {
+    const QByteArray name = native(path);
     struct stat old;
-    if (::stat(native(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+    const bool exists = ::stat(name.constData(), &old) == 0;
+    // A folder, FIFO or device is never replaced by a file; a file changed
+    // since it was read is not written.
+    if (exists ? !S_ISREG(old.st_mode) || (asRead && fileStampOf(old) != *asRead) : errno != ENOENT || asRead)
         return Staged::Failed;
-    if (asRead && fileStampOf(old) != *asRead)
-        return Staged::Failed;
-    // The name to rename over: the path itself unless it is a link.
-    struct stat name;
-    const QString target = ::lstat(native(path).constData(), &name) == 0 && S_ISREG(name.st_mode)
-                               ? QFileInfo(path).absoluteFilePath()
-                               : QFileInfo(path).canonicalFilePath();
+    // The name to rename over: the path itself unless it is a link, which
+    // stays and sees its file written.
+    struct stat link;
+    const bool isLink = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+    const QString target = !isLink ? QFileInfo(path).absoluteFilePath()
+                           : exists ? QFileInfo(path).canonicalFilePath()
+                                    : QFileInfo(path).symLinkTarget();
     if (target.isEmpty())
         return Staged::Failed;
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
-    auto known = m_folders.find(folder);
-    if (known == m_folders.end())
-        known = m_folders.emplace(folder, folderRights(folder)).first;
-    if (writtenInPlace(old, known->second))
-        return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
+    if (exists) {
+        auto known = m_folders.find(folder);
+        if (known == m_folders.end())
+            known = m_folders.emplace(folder, folderRights(folder)).first;
+        if (writtenInPlace(old, known->second))
+            return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
+    }
 
     // The file system is flushed at commit through a descriptor opened
     // before any of the batch's bytes are written: a flush reports only the
     // failures to write back that came after its descriptor was opened.
-    if (m_flushers.find(old.st_dev) == m_flushers.end())
-        m_flushers.emplace(old.st_dev, ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const dev_t device = exists ? old.st_dev : 0;
+    if (exists && m_flushers.find(device) == m_flushers.end())
+        m_flushers.emplace(device, ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QByteArray temporary = native(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = exists ? ::mkostemp(temporary.data(), O_CLOEXEC) : createNew(temporary);
     if (fd < 0)
         return Staged::Failed;
     DescriptorDevice file(fd);
-    // The new file is the user's, in his group or the folder's: given away
-    // only when the old one was another's.
-    const gid_t group = (known->second.info.st_mode & S_ISGID) ? known->second.info.st_gid : userGroup();
-    const bool written = write(file) && (old.st_uid == user() && old.st_gid == group
-                                             ? ::fchmod(fd, old.st_mode & 07777) == 0
-                                             : takeOverOwnerAndMode(fd, old));
+    bool written = write(file);
+    if (written && exists) {
+        // Private until now; then as the old file was. The new file is the
+        // user's, in his group or the folder's: given away only when the
+        // old one was another's.
+        const FolderRights &rights = m_folders[folder];
+        const gid_t group = (rights.info.st_mode & S_ISGID) ? rights.info.st_gid : userGroup();
+        written = old.st_uid == user() && old.st_gid == group ? ::fchmod(fd, old.st_mode & 07777) == 0
+                                                              : takeOverOwnerAndMode(fd, old);
+    }
     const qint64 size = file.written();
     if (::close(fd) != 0 || !written) {
         ::unlink(temporary.constData());
         return Staged::Failed;
     }
-    m_entries.push_back({path, target, temporary, old.st_dev, fileStampOf(old)});
-    m_identities.insert({old.st_dev, old.st_ino});
+    m_entries.push_back({path, target, temporary, device,
+                         exists ? std::optional<FileStamp>(fileStampOf(old)) : std::nullopt});
+    if (exists)
+        m_identities.insert({old.st_dev, old.st_ino});
     m_bytes += size;
     return Staged::Staged;
 }
@@ -380,8 +395,9 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
     }
 
     for (const Entry &entry : entries) {
-        // A file changed since it was read keeps that change.
-        const bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.asRead
+        // A file changed since it was read keeps that change; a file that
+        // has come where there was none stays.
+        const bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.was
                              && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
         if (!written)
             ::unlink(entry.temporary.constData());

@@ -24,8 +24,8 @@ class QIODevice;
 // could not.
 using FileWriter = std::function<bool(QIODevice &)>;
 
-// Writes the bytes to the file as above; on failure the old file is
-// untouched and false comes back. The file keeps its owner and group
+// Writes the bytes to the file as above (a batch of one file); on failure
+// the old file is untouched and false comes back. The file keeps its owner and group
 // (where the process may set them) and its exact mode. A folder, FIFO or
 // device is never replaced.
 bool saveWholeFile(const QString &path, const QByteArray &bytes);
@@ -73,10 +73,11 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
 
-    // The ordinary file `path` names (a symbolic link is followed), to be
-    // replaced by what `write` writes. `asRead`: the file as its old bytes
-    // were read; when it has changed since (or, without it, since it was
-    // staged) it is left alone.
+    // The ordinary file `path` names (a symbolic link is followed), or a
+    // new file there, to be replaced by what `write` writes. `asRead`: the
+    // file as its old bytes were read; when it has changed since (or,
+    // without it, since it was staged) it is left alone, and so is a file
+    // that has come where there was none.
     Staged stage(const QString &path, const FileWriter &write, const std::optional<FileStamp> &asRead = {});
 
     qsizetype count() const;

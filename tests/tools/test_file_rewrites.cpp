@@ -378,6 +378,32 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("aaaaaaaa\r\n"));
     }
 
+    // A new file, made where a path names none (through a link that leads
+    // nowhere yet, the link stays), has the mode the user's umask gives.
+    void save_newFileTakesTheUsersMode_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("new file") << false;
+        QTest::newRow("through a dangling link") << true;
+    }
+    void save_newFileTakesTheUsersMode()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("new.html");
+        const QString path = throughLink ? dir.filePath("link.html") : file;
+        if (throughLink)
+            QVERIFY(QFile::link(file, path));
+        const mode_t umaskBefore = ::umask(027);
+        const bool saved = saveWholeFile(path, QByteArray("<p>new</p>\r\n"));
+        ::umask(umaskBefore);
+        QVERIFY(saved);
+        QCOMPARE(readBytes(file), QByteArray("<p>new</p>\r\n"));
+        QCOMPARE(modeOf(file), 0640u);
+        QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+        QCOMPARE(namesIn(dir.path()), throughLink ? QStringList({"link.html", "new.html"}) : QStringList{"new.html"});
+    }
+
     // ---- Killed at any moment ----
 
     // The child rewriting eight pages stops itself with SIGKILL at each
