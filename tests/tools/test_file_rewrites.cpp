@@ -135,8 +135,7 @@ class TestFileRewrites : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_cache;
-    // A folder everybody may enter, holding a copy of the child program
-    // (the build folder may be closed to other users).
+    // A folder everybody may enter, for the files the child works on.
     std::unique_ptr<QTemporaryDir> m_base;
     QString m_child;
 
@@ -233,9 +232,17 @@ private slots:
         m_base = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/file-rewrites-XXXXXX"));
         QVERIFY(m_base->isValid());
         QCOMPARE(::chmod(native(m_base->path()).constData(), 0755), 0);
-        m_child = m_base->filePath(QStringLiteral("file_rewrite_child"));
-        QVERIFY(QFile::copy(QStringLiteral(FILE_REWRITE_CHILD), m_child));
-        QCOMPARE(::chmod(native(m_child).constData(), 0755), 0);
+        // As root the child runs as `nobody`, who may not enter the build
+        // folder: it runs from a copy here, unless this folder may hold no
+        // programs.
+        m_child = QStringLiteral(FILE_REWRITE_CHILD);
+        const QString copy = m_base->filePath(QStringLiteral("file_rewrite_child"));
+        if (::geteuid() == 0 && QFile::copy(m_child, copy) && ::chmod(native(copy).constData(), 0755) == 0) {
+            QProcess probe;
+            probe.start(copy, {});
+            if (probe.waitForStarted() && probe.waitForFinished())
+                m_child = copy;
+        }
         const QString home = m_base->filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(home));
         giveToChildUser(home);
