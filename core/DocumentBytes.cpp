@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #ifdef __SSE2__
@@ -201,7 +202,15 @@ public:
 
     EncodeResult write(int workers)
     {
-        if (workers < 1 || m_runs.size() < 4) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < workers && m_runs.size() >= 4; ++i) {
+            try {
+                threads.emplace_back([this] { work(); });
+            } catch (const std::system_error &) {
+                break;  // the threads there are do the work
+            }
+        }
+        if (threads.empty()) {
             for (size_t i = 0; i < m_runs.size(); ++i) {
                 encodeRun(i);
                 const EncodeResult result = writeRun(i);
@@ -210,9 +219,6 @@ public:
             }
             return EncodeResult::Written;
         }
-        std::vector<std::thread> threads;
-        for (int i = 0; i < workers; ++i)
-            threads.emplace_back([this] { work(); });
         EncodeResult result = EncodeResult::Written;
         for (size_t i = 0; i < m_runs.size() && result == EncodeResult::Written; ++i) {
             {
