@@ -25,14 +25,20 @@
 //                                       then a Return splitting the widest
 //                                       line: its time and the memory it
 //                                       keeps
-//   save of 50 MB after an edit         against a plain write with fdatasync,
-//                                       with its page faults and what this
-//                                       machine takes for fresh memory
+//   save of 50 MB after an edit         Ctrl+S until the file is renamed, in
+//                                       a fresh process (no save before it,
+//                                       fresh memory) against a plain write
+//                                       of the same bytes with fdatasync;
+//                                       with its CPU time, its page faults,
+//                                       and the text read out of the box by
+//                                       a walk over its blocks and by one
+//                                       copy (toRawText) in fresh memory
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
 //
 // Usage: bench_editor [rounds, default 5]
-// (bench_editor --memory floor|editor <folder> is the child process.)
+// (bench_editor --memory floor|editor <folder> and
+//  bench_editor --save save|walk|copy <folder> are the child processes.)
 //
 // For a driver outside the process (bench/typing_peers.sh types through
 // the X server into the editor, the bare box and a peer editor alike):
@@ -43,7 +49,6 @@
 
 #include "BenchHtml.h"
 #include "CDocument.h"
-#include "DocumentBytes.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
@@ -59,6 +64,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -365,6 +371,79 @@ int memoryChild(const QString &kind, const QString &folder)
     ::_exit(0);
 }
 
+// In a fresh process: the 50 MB page opened and edited by one key, then
+// `what`: "save" Ctrl+S, timed to the file renamed, then a plain write of
+// the saved bytes with fdatasync; "walk" or "copy" the text read out of
+// the box block by block, or as one copy. Prints the figures of what it
+// timed: wall ms, CPU ms, page faults (and for "save" the plain write's
+// wall ms).
+int saveChild(const QString &what, const QString &folder)
+{
+    const QString big = folder + QStringLiteral("/big.html");
+    const QString saved = folder + QStringLiteral("/saved.html");
+    const QString plain = folder + QStringLiteral("/plain.html");
+    QFile::remove(saved);
+    if (!QFile::copy(big, saved))
+        qFatal("cannot copy %s", qPrintable(big));
+    Editor editor(folder);
+    CDocument *doc = editor.open(saved);
+    QPlainTextEdit *box = doc->SourceRTB();
+    box->setFocus();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(box->document()->characterCount() / 2);
+    box->setTextCursor(cursor);
+    QTest::keyClick(box, Qt::Key_Y);
+    settle();
+    if (doc->IsSaved())
+        qFatal("the key did not edit the document");
+
+    const double cpuStart = cpuMs();
+    const long faultsStart = pageFaults();
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype length = 0;
+    if (what == QLatin1String("save")) {
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    } else if (what == QLatin1String("walk")) {
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+            length += block.text().size() + 1;
+    } else {
+        length = box->document()->toRawText().size();
+    }
+    const double ms = msSince(timer);
+    const double cpu = cpuMs() - cpuStart;
+    const long faults = pageFaults() - faultsStart;
+    double plainMs = 0;
+    if (what == QLatin1String("save")) {
+        if (!doc->IsSaved())
+            qFatal("Ctrl+S did not save the document");
+        QFile file(saved);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(saved));
+        plainMs = plainWrite(plain, file.readAll());
+    } else if (length < 1000) {
+        qFatal("the text was not read");
+    }
+    std::printf("%.2f %.2f %ld %.2f\n", ms, cpu, faults, plainMs);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// The figures a save child printed.
+QList<double> figuresOfSaveChild(const QString &what, const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save"), what, folder});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        qFatal("the %s run failed", qPrintable(what));
+    QList<double> figures;
+    for (const QByteArray &word : child.readAllStandardOutput().trimmed().split(' '))
+        figures << word.toDouble();
+    if (figures.size() != 4)
+        qFatal("the %s run printed nothing", qPrintable(what));
+    return figures;
+}
+
 Memory memoryOfChild(const QString &kind, const QString &folder)
 {
     QProcess child;
@@ -423,6 +502,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--memory")
         return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--save")
+        return saveChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--page") {
         writeFile(QString::fromLocal8Bit(argv[2]), makeBenchPage(QByteArray(argv[3]).toLongLong() * 1024 * 1024));
         return 0;
@@ -462,10 +543,10 @@ int main(int argc, char **argv)
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
         floorKeyAtStart, editorKeyAtStart,
         floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
-        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave,
+        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, walkRead, copyRead, replaceSave,
         layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
-        // ---- 50 MB: open, type, save ----
+        // ---- 50 MB: open and type ----
         {
             FloorBox floor(sourceFont, sourceSize);
             QElapsedTimer timer;
@@ -483,7 +564,6 @@ int main(int argc, char **argv)
         {
             Editor editor(dir.path());
             CDocument *doc = editor.timedOpen(big, editorOpen);
-            QElapsedTimer timer;
             LayoutRequests layouts(editor.w);
             editorKeyAtStart.push_back(typeKeys(doc->SourceRTB(), kLineKeys, KeyPattern::LinesAtStart).cpuPerKey);
             editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::Lines).cpuPerKey);
@@ -492,47 +572,26 @@ int main(int argc, char **argv)
             const auto split = splitWidestLine(doc->SourceRTB());
             editorSplit.push_back(split.first);
             editorSplitMb.push_back(split.second);
-
-            QFile nowhere(QStringLiteral("/dev/null"));
-            if (!nowhere.open(QIODevice::WriteOnly))
-                qFatal("cannot write /dev/null");
-            // Each save after one more key, each beside a plain write and a
-            // replace of the same bytes.
-            for (int save = 0; save < 3; ++save) {
-                QTest::keyClick(doc->SourceRTB(), Qt::Key_Y);
-                QCoreApplication::processEvents();
-                const double cpuStart = cpuMs();
-                const long faultsStart = pageFaults();
-                timer.restart();
-                if (!doc->SaveDoc())
-                    qFatal("the edited document did not save");
-                editorSave.push_back(msSince(timer));
-                saveFaults.push_back(double(pageFaults() - faultsStart));
-                editorSaveCpu.push_back(cpuMs() - cpuStart);
-                timer.restart();
-                if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
-                    != EncodeResult::Written)
-                    qFatal("the text did not encode");
-                encodeOnly.push_back(msSince(timer));
-                // What the toolkit itself takes to give the text out.
-                timer.restart();
-                const qsizetype rawLength = doc->SourceRTB()->document()->toRawText().size();
-                rawText.push_back(msSince(timer));
-                if (rawLength == 0)
-                    qFatal("the document is empty");
-                QFile saved(big);
-                if (!saved.open(QIODevice::ReadOnly))
-                    qFatal("cannot read %s", qPrintable(big));
-                const QByteArray bytes = saved.readAll();
-                plainSave.push_back(plainWrite(plainCopy, bytes));
-                timer.restart();
-                if (!saveWholeFile(plainCopy, bytes))
-                    qFatal("cannot save %s", qPrintable(plainCopy));
-                replaceSave.push_back(msSince(timer));
-            }
         }
-        // Back to the file as it was for the next round.
-        writeFile(big, makeBenchPage(50 * 1024 * 1024));
+        // ---- 50 MB: Ctrl+S after an edit, each in a fresh process ----
+        {
+            const QList<double> save = figuresOfSaveChild(QStringLiteral("save"), dir.path());
+            editorSave.push_back(save[0]);
+            editorSaveCpu.push_back(save[1]);
+            saveFaults.push_back(save[2]);
+            plainSave.push_back(save[3]);
+            walkRead.push_back(figuresOfSaveChild(QStringLiteral("walk"), dir.path())[0]);
+            copyRead.push_back(figuresOfSaveChild(QStringLiteral("copy"), dir.path())[0]);
+            QFile file(big);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(big));
+            const QByteArray bytes = file.readAll();
+            QElapsedTimer timer;
+            timer.start();
+            if (!saveWholeFile(plainCopy, bytes))
+                qFatal("cannot save %s", qPrintable(plainCopy));
+            replaceSave.push_back(msSince(timer));
+        }
 
         firstTouch.push_back(firstTouchOf100Mb());
 
@@ -581,13 +640,13 @@ int main(int argc, char **argv)
     row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
     row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
-    row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
+    row("Ctrl+S of 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
     row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
     row("  its page faults (thousands)", median(saveFaults) / 1000, 0, "", "");
+    row("  the text read out: a walk over blocks", median(walkRead), 0, "ms", "");
+    row("  the text read out: one copy (toRawText)", median(copyRead), 0, "ms", "");
     row("  this machine: 100 MB of fresh memory", median(firstTouch), 0, "ms", "");
-    row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
-    row("  QTextDocument::toRawText alone", median(rawText), 0, "ms", "");
-    row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");
+    row("  the bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "", false);
     row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
     row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
     row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");
