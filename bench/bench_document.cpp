@@ -1,9 +1,25 @@
-// Opening and saving a 50 MB HTML file as a document, against what the
-// toolkit alone needs for the same bytes (QFile::readAll, decoding and
-// QPlainTextEdit::setPlainText), and the cost of typing one character into
-// the open document.
+// A 50 MB HTML page opened and saved as a document, each against the
+// toolkit alone doing the same work end to end, and the cost of typing one
+// character into it. Rows:
 //
-// Usage: bench_document [size in MB, default 50]
+//   open                the document opened (CDocument::OpenDoc) and its
+//                       window painted / the file read (QFile::readAll),
+//                       decoded (QString::fromUtf8) and put into a shown
+//                       QPlainTextEdit that, like the document's box, does
+//                       not wrap lines, painted
+//   save after an edit  one key typed into the open document, then SaveDoc
+//                       until the file is renamed / one key typed into the
+//                       toolkit's box, then its text (toPlainText) encoded
+//                       (toUtf8) and written through QSaveFile (written,
+//                       synced, renamed)
+//   typing              one character typed in the middle of the text,
+//                       handled, and handled and painted: the 50 MB
+//                       document against a 2 KB one
+//
+// Every round opens both afresh; the figures are medians of the rounds'
+// wall times (of 30 keys for typing).
+//
+// Usage: bench_document [rounds, default 5] [size in MB, default 50]
 
 #include "BenchHtml.h"
 #include "CDocument.h"
@@ -17,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -31,15 +48,34 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-double best(const std::vector<double> &values)
+double msSince(const QElapsedTimer &timer)
 {
-    return *std::min_element(values.begin(), values.end());
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The toolkit alone: read, decode, put into a shown box.
-double baselineOpen(const QString &path)
+// One key typed in the middle of the text, the box having the focus.
+void typeInTheMiddle(QPlainTextEdit *box, Qt::Key key)
 {
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(box->document()->characterCount() / 2);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    QTest::keyClick(box, key);
+    QCoreApplication::processEvents();
+}
+
+struct Run {
+    double open = 0;
+    double save = 0;
+};
+
+// The toolkit alone: read, decode, put into a shown box; then an edit and
+// the box's text written back.
+Run toolkitRun(const QString &path)
+{
+    Run run;
     QPlainTextEdit box;
+    box.setLineWrapMode(QPlainTextEdit::NoWrap);
     box.resize(800, 600);
     box.show();
     QCoreApplication::processEvents();
@@ -48,22 +84,23 @@ double baselineOpen(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
-    const QByteArray bytes = file.readAll();
-    box.setPlainText(QString::fromUtf8(bytes));
+    box.setPlainText(QString::fromUtf8(file.readAll()));
     QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    run.open = msSince(timer);
+
+    typeInTheMiddle(&box, Qt::Key_Y);
+    timer.restart();
+    QSaveFile saved(path);
+    const QByteArray bytes = box.toPlainText().toUtf8();
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
+        qFatal("cannot write %s", qPrintable(path));
+    run.save = msSince(timer);
+    return run;
 }
 
 struct Keystrokes {
     std::vector<double> handled;   // the key's events delivered and handled
     std::vector<double> painted;   // and the window repainted
-};
-
-struct DocumentRun {
-    double open = 0;
-    double save = 0;
-    double editedSave = 0;
-    Keystrokes keystrokes;
 };
 
 // Typing one character at a time in the middle of the text, the box having
@@ -80,16 +117,18 @@ Keystrokes typeCharacters(QPlainTextEdit *box, int count)
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(box, Qt::Key_X);
-        times.handled.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.handled.push_back(msSince(timer));
         QCoreApplication::processEvents();
-        times.painted.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.painted.push_back(msSince(timer));
     }
     return times;
 }
 
-DocumentRun documentOpenAndSave(const QString &path, const QString &savePath, bool measureKeys)
+// The editor's document: opened, one key typed, saved; and, the first
+// round, typed into.
+Run documentRun(const QString &path, Keystrokes *keystrokes)
 {
-    DocumentRun run;
+    Run run;
     StandInMainWindow mainWindow;
     mainWindow.show();
     mainWindow.activateWindow();
@@ -99,24 +138,35 @@ DocumentRun documentOpenAndSave(const QString &path, const QString &savePath, bo
     timer.start();
     CDocument *doc = mainWindow.open(path);
     QCoreApplication::processEvents();
-    run.open = double(timer.nsecsElapsed()) / 1e6;
+    run.open = msSince(timer);
     if (!doc)
         qFatal("the document did not open");
 
+    typeInTheMiddle(doc->SourceRTB(), Qt::Key_Y);
+    if (doc->IsSaved())
+        qFatal("the key did not edit the document");
     timer.restart();
-    if (!doc->SaveDoc(savePath))
-        qFatal("the document did not save");
-    run.save = double(timer.nsecsElapsed()) / 1e6;
+    if (!doc->SaveDoc())
+        qFatal("the edited document did not save");
+    run.save = msSince(timer);
 
-    if (measureKeys) {
-        run.keystrokes = typeCharacters(doc->SourceRTB(), 30);
-        timer.restart();
-        if (!doc->SaveDoc())
-            qFatal("the edited document did not save");
-        run.editedSave = double(timer.nsecsElapsed()) / 1e6;
-    }
+    if (keystrokes)
+        *keystrokes = typeCharacters(doc->SourceRTB(), 30);
     delete doc;
     return run;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void row(const char *work, const std::vector<double> &editor, const std::vector<double> &toolkit)
+{
+    std::printf("%-24s %10.1f ms %10.1f ms %7.2fx\n", work, median(editor), median(toolkit),
+                median(editor) / median(toolkit));
 }
 
 } // namespace
@@ -126,7 +176,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const qint64 megabytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 50;
 
     QTemporaryDir dir;
     SettingsStore::setFilePath(dir.filePath(QStringLiteral("Tagloom.conf")));
@@ -135,52 +186,40 @@ int main(int argc, char **argv)
     userTextColor = -1;
     ScopedScriptedUi scripted;
 
-    const QString path = dir.filePath(QStringLiteral("big.html"));
-    {
-        QFile file(path);
-        const QByteArray html = makeBenchPage(megabytes * 1024 * 1024);
-        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
-            qFatal("cannot write %s", qPrintable(path));
-    }
+    const QByteArray html = makeBenchPage(megabytes * 1024 * 1024);
+    const QString toolkitCopy = dir.filePath(QStringLiteral("toolkit.html"));
+    const QString documentCopy = dir.filePath(QStringLiteral("document.html"));
     const QString small = dir.filePath(QStringLiteral("small.html"));
-    {
-        QFile file(small);
-        const QByteArray html = makeBenchPage(2048);
-        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
-            qFatal("cannot write %s", qPrintable(small));
-    }
-    const QString copy = dir.filePath(QStringLiteral("copy.html"));
+    writeFile(small, makeBenchPage(2048));
 
-    // Alternate the two, three rounds each, and keep the best of each.
-    std::vector<double> baseline, open, save, total, editedSave;
+    // The two sides in turn, each round on a fresh copy of the page.
+    std::vector<double> toolkitOpen, toolkitSave, documentOpen, documentSave;
     Keystrokes keys;
-    for (int round = 0; round < 3; ++round) {
-        baseline.push_back(baselineOpen(path));
-        const DocumentRun run = documentOpenAndSave(path, copy, round == 0);
-        open.push_back(run.open);
-        save.push_back(run.save);
-        total.push_back(run.open + run.save);
-        if (round == 0) {
-            editedSave.push_back(run.editedSave);
-            keys = run.keystrokes;
-        }
+    for (int round = 0; round < rounds; ++round) {
+        writeFile(toolkitCopy, html);
+        writeFile(documentCopy, html);
+        const Run toolkit = toolkitRun(toolkitCopy);
+        toolkitOpen.push_back(toolkit.open);
+        toolkitSave.push_back(toolkit.save);
+        const Run document = documentRun(documentCopy, round == 0 ? &keys : nullptr);
+        documentOpen.push_back(document.open);
+        documentSave.push_back(document.save);
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
-    const Keystrokes smallKeys = [&] {
+    Keystrokes smallKeys;
+    {
         StandInMainWindow mainWindow;
         mainWindow.show();
         CDocument *doc = mainWindow.open(small);
-        const Keystrokes times = typeCharacters(doc->SourceRTB(), 30);
+        smallKeys = typeCharacters(doc->SourceRTB(), 30);
         delete doc;
-        return times;
-    }();
+    }
 
-    std::printf("File: %lld MB of HTML (%lld bytes)\n", megabytes, QFile(path).size());
-    std::printf("QFile::readAll + QPlainTextEdit::setPlainText: %8.1f ms\n", best(baseline));
-    std::printf("Document open (OpenDoc):                      %8.1f ms\n", best(open));
-    std::printf("Document save, unedited (SaveDoc):            %8.1f ms\n", best(save));
-    std::printf("Document open + save:                         %8.1f ms\n", best(total));
-    std::printf("Ratio (open + save) / toolkit:                %8.2f\n", best(total) / best(baseline));
-    std::printf("Document save after typing (re-encoded):      %8.1f ms\n", editedSave.front());
+    std::printf("%lld MB of HTML (%lld bytes), medians of %d rounds, wall time\n", megabytes,
+                qint64(html.size()), rounds);
+    std::printf("%-24s %13s %13s %8s\n", "work", "document", "toolkit", "ratio");
+    row("open", documentOpen, toolkitOpen);
+    row("save after an edit", documentSave, toolkitSave);
     const auto report = [](const char *what, const std::vector<double> &times) {
         std::printf("%-46s median %6.3f ms, worst %6.3f ms\n", what, median(times),
                     *std::max_element(times.begin(), times.end()));

@@ -6,24 +6,49 @@
 //
 //   open of 50 MB                       the editor's File > Open / the floor
 //   memory, 10 documents of 5 MB        VmHWM and VmRSS of a fresh process each
-//   CPU time per typed key, 50 MB       200 keys, each handled and painted:
-//                                       typed as lines of text, and typed
-//                                       in one place, the caret pushing the
-//                                       view sideways once past its edge;
+//   CPU time per typed key, 50 MB       the process's CPU time over the
+//                                       keys, each sent to the box and
+//                                       painted before the next, divided by
+//                                       their number; the floor's box has
+//                                       the editor's font, size and no wrap,
+//                                       and takes the same keys:
+//                                         5 lines of 45 letters, each ended
+//                                         by Return, typed at the start of
+//                                         the text (230 keys; each line is
+//                                         the widest until its Return
+//                                         splits it);
+//                                         200 keys typed as new lines of 40
+//                                         after a line in the middle;
+//                                         200 keys in one place, the caret
+//                                         pushing the view sideways once
+//                                         past its edge;
 //                                       then a Return splitting the widest
-//                                       line
-//   save of 50 MB after an edit         against a plain write with fdatasync,
-//                                       with its page faults and what this
-//                                       machine takes for fresh memory
+//                                       line: its time and the memory it
+//                                       keeps
+//   save of 50 MB after an edit         Ctrl+S until the file is renamed, in
+//                                       a fresh process (no save before it,
+//                                       fresh memory) against a plain write
+//                                       of the same bytes with fdatasync;
+//                                       with its CPU time, its page faults,
+//                                       and the text read out of the box by
+//                                       a walk over its blocks and by one
+//                                       copy (toRawText) in fresh memory
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
 //
-// Usage: bench_editor [rounds, default 3]
-// (bench_editor --memory floor|editor <folder> is the child process.)
+// Usage: bench_editor [rounds, default 5]
+// (bench_editor --memory floor|editor <folder> and
+//  bench_editor --save save|walk|copy <folder> are the child processes.)
+//
+// For a driver outside the process (bench/typing_peers.sh types through
+// the X server into the editor, the bare box and a peer editor alike):
+//   bench_editor --page <file> <megabytes>    writes the benchmark page
+//   bench_editor --show editor|box <file>     shows the file, 1000 x 720,
+//                                             and waits to be closed (the
+//                                             box in the editor's font)
 
 #include "BenchHtml.h"
 #include "CDocument.h"
-#include "DocumentBytes.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
@@ -33,10 +58,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -50,6 +78,8 @@ namespace {
 
 const int kSmallDocuments = 10;
 const int kKeys = 200;
+const char kLine[] = "lorem ipsum dolor sit amet consectetur adipis";
+const int kLineKeys = 5 * sizeof kLine;  // five lines of 45 letters and their Return
 const int kLongLineKeys = 20;
 
 // Minified HTML: one line of the size asked for.
@@ -200,13 +230,15 @@ private:
     std::unique_ptr<ScopedScriptedUi> m_ui;
 };
 
-// The floor: a shown box, then the file read and put in.
+// The floor: a shown box, then the file read and put in. Where keys are
+// typed into it, it has the font and the size of the editor's source box.
 struct FloorBox {
     QPlainTextEdit box;
-    FloorBox()
+    explicit FloorBox(const QFont &font = QFont(), const QSize &size = QSize(800, 600))
     {
         box.setLineWrapMode(QPlainTextEdit::NoWrap);
-        box.resize(800, 600);
+        box.setFont(font);
+        box.resize(size);
         box.show();
         settle();
     }
@@ -254,18 +286,24 @@ struct Typing {
     double medianWall = 0;
 };
 
-// How the keys go in: new lines of 40 letters and blanks after a line in
-// the middle; or all at the start of that line, so that it outgrows the
-// view (each key from then on scrolls it sideways) and becomes the widest.
-enum class KeyPattern { Lines, OnePlace };
+// How the keys go in: lines of kLine, each ended by Return, at the start
+// of the text (as a user who opens a page and writes at its top); new
+// lines of 40 letters and blanks after a line in the middle; or all at the
+// start of that line, so that it outgrows the view (each key from then on
+// scrolls it sideways) and becomes the widest.
+enum class KeyPattern { LinesAtStart, Lines, OnePlace };
 
-// Keys typed in the middle of the text, each handled and painted; a key
-// that takes longer than `giveUpMs` ends the typing (an editor that hangs).
+// Keys typed, each handled and painted; a key that takes longer than
+// `giveUpMs` ends the typing (an editor that hangs).
 Typing typeKeys(QPlainTextEdit *box, int count, KeyPattern pattern, double giveUpMs = 1e9)
 {
     QTextCursor cursor = box->textCursor();
-    cursor.setPosition(box->document()->characterCount() / 2);
-    cursor.movePosition(pattern == KeyPattern::Lines ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
+    if (pattern == KeyPattern::LinesAtStart) {
+        cursor.setPosition(0);
+    } else {
+        cursor.setPosition(box->document()->characterCount() / 2);
+        cursor.movePosition(pattern == KeyPattern::Lines ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
+    }
     box->setTextCursor(cursor);
     box->setFocus();
     settle();
@@ -275,7 +313,11 @@ Typing typeKeys(QPlainTextEdit *box, int count, KeyPattern pattern, double giveU
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (pattern == KeyPattern::Lines && i % 41 == 0)
+        if (pattern == KeyPattern::LinesAtStart && i % int(sizeof kLine) == int(sizeof kLine) - 1)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (pattern == KeyPattern::LinesAtStart)
+            QTest::keyClick(box, kLine[i % sizeof kLine]);
+        else if (pattern == KeyPattern::Lines && i % 41 == 0)
             QTest::keyClick(box, Qt::Key_Return);
         else if (pattern == KeyPattern::Lines)
             QTest::keyClick(box, letters[(i % 41 - 1) % (sizeof letters - 1)]);
@@ -329,6 +371,79 @@ int memoryChild(const QString &kind, const QString &folder)
     ::_exit(0);
 }
 
+// In a fresh process: the 50 MB page opened and edited by one key, then
+// `what`: "save" Ctrl+S, timed to the file renamed, then a plain write of
+// the saved bytes with fdatasync; "walk" or "copy" the text read out of
+// the box block by block, or as one copy. Prints the figures of what it
+// timed: wall ms, CPU ms, page faults (and for "save" the plain write's
+// wall ms).
+int saveChild(const QString &what, const QString &folder)
+{
+    const QString big = folder + QStringLiteral("/big.html");
+    const QString saved = folder + QStringLiteral("/saved.html");
+    const QString plain = folder + QStringLiteral("/plain.html");
+    QFile::remove(saved);
+    if (!QFile::copy(big, saved))
+        qFatal("cannot copy %s", qPrintable(big));
+    Editor editor(folder);
+    CDocument *doc = editor.open(saved);
+    QPlainTextEdit *box = doc->SourceRTB();
+    box->setFocus();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(box->document()->characterCount() / 2);
+    box->setTextCursor(cursor);
+    QTest::keyClick(box, Qt::Key_Y);
+    settle();
+    if (doc->IsSaved())
+        qFatal("the key did not edit the document");
+
+    const double cpuStart = cpuMs();
+    const long faultsStart = pageFaults();
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype length = 0;
+    if (what == QLatin1String("save")) {
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    } else if (what == QLatin1String("walk")) {
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+            length += block.text().size() + 1;
+    } else {
+        length = box->document()->toRawText().size();
+    }
+    const double ms = msSince(timer);
+    const double cpu = cpuMs() - cpuStart;
+    const long faults = pageFaults() - faultsStart;
+    double plainMs = 0;
+    if (what == QLatin1String("save")) {
+        if (!doc->IsSaved())
+            qFatal("Ctrl+S did not save the document");
+        QFile file(saved);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(saved));
+        plainMs = plainWrite(plain, file.readAll());
+    } else if (length < 1000) {
+        qFatal("the text was not read");
+    }
+    std::printf("%.2f %.2f %ld %.2f\n", ms, cpu, faults, plainMs);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// The figures a save child printed.
+QList<double> figuresOfSaveChild(const QString &what, const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save"), what, folder});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        qFatal("the %s run failed", qPrintable(what));
+    QList<double> figures;
+    for (const QByteArray &word : child.readAllStandardOutput().trimmed().split(' '))
+        figures << word.toDouble();
+    if (figures.size() != 4)
+        qFatal("the %s run printed nothing", qPrintable(what));
+    return figures;
+}
+
 Memory memoryOfChild(const QString &kind, const QString &folder)
 {
     QProcess child;
@@ -353,6 +468,31 @@ void row(const char *work, double editor, double floor, const char *unit, const 
         std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", goal);
 }
 
+// The editor or the bare box with the file, shown until it is closed.
+int showForTyping(const QString &kind, const QString &path)
+{
+    QTemporaryDir folder;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<FloorBox> floor;
+    QWidget *window = nullptr;
+    if (kind == QLatin1String("editor")) {
+        editor = std::make_unique<Editor>(folder.path());
+        editor->open(path);
+        window = editor->w;
+    } else {
+        // The font of the editor's source boxes.
+        floor = std::make_unique<FloorBox>(QFontDatabase::systemFont(QFontDatabase::FixedFont), QSize(1000, 720));
+        floor->load(path);
+        window = &floor->box;
+    }
+    window->setWindowTitle(QStringLiteral("typing-%1").arg(kind));
+    window->resize(1000, 720);
+    settle();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -362,7 +502,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--memory")
         return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+    if (argc == 4 && QByteArray(argv[1]) == "--save")
+        return saveChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--page") {
+        writeFile(QString::fromLocal8Bit(argv[2]), makeBenchPage(QByteArray(argv[3]).toLongLong() * 1024 * 1024));
+        return 0;
+    }
+    if (argc == 4 && QByteArray(argv[1]) == "--show")
+        return showForTyping(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
 
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.html"));
@@ -380,19 +528,33 @@ int main(int argc, char **argv)
         writeFile(manyFiles.last(), makeBenchPage(20 * 1024));
     }
 
+    // The font and size of the editor's source box, for the floor that
+    // takes the same keys.
+    QFont sourceFont;
+    QSize sourceSize;
+    {
+        Editor editor(dir.path());
+        const QPlainTextEdit *box = editor.open(manyFiles.first())->SourceRTB();
+        settle();
+        sourceFont = box->font();
+        sourceSize = box->size();
+    }
+
     std::vector<double> floorOpen, editorOpen, floorHwm, floorRss, editorHwm, editorRss, floorKey, editorKey,
+        floorKeyAtStart, editorKeyAtStart,
         floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
-        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, encodeOnly, rawText, replaceSave,
+        plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, walkRead, copyRead, replaceSave,
         layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen;
     for (int round = 0; round < rounds; ++round) {
-        // ---- 50 MB: open, type, save ----
+        // ---- 50 MB: open and type ----
         {
-            FloorBox floor;
+            FloorBox floor(sourceFont, sourceSize);
             QElapsedTimer timer;
             timer.start();
             floor.load(big);
             settle();
             floorOpen.push_back(msSince(timer));
+            floorKeyAtStart.push_back(typeKeys(&floor.box, kLineKeys, KeyPattern::LinesAtStart).cpuPerKey);
             floorKey.push_back(typeKeys(&floor.box, kKeys, KeyPattern::Lines).cpuPerKey);
             floorKeyOnePlace.push_back(typeKeys(&floor.box, kKeys, KeyPattern::OnePlace).cpuPerKey);
             const auto split = splitWidestLine(&floor.box);
@@ -402,55 +564,34 @@ int main(int argc, char **argv)
         {
             Editor editor(dir.path());
             CDocument *doc = editor.timedOpen(big, editorOpen);
-            QElapsedTimer timer;
             LayoutRequests layouts(editor.w);
+            editorKeyAtStart.push_back(typeKeys(doc->SourceRTB(), kLineKeys, KeyPattern::LinesAtStart).cpuPerKey);
             editorKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::Lines).cpuPerKey);
-            layoutsPerKey.push_back(double(layouts.count) / kKeys);
+            layoutsPerKey.push_back(double(layouts.count) / (kLineKeys + kKeys));
             editorKeyOnePlace.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::OnePlace).cpuPerKey);
             const auto split = splitWidestLine(doc->SourceRTB());
             editorSplit.push_back(split.first);
             editorSplitMb.push_back(split.second);
-
-            QFile nowhere(QStringLiteral("/dev/null"));
-            if (!nowhere.open(QIODevice::WriteOnly))
-                qFatal("cannot write /dev/null");
-            // Each save after one more key, each beside a plain write and a
-            // replace of the same bytes.
-            for (int save = 0; save < 3; ++save) {
-                QTest::keyClick(doc->SourceRTB(), Qt::Key_Y);
-                QCoreApplication::processEvents();
-                const double cpuStart = cpuMs();
-                const long faultsStart = pageFaults();
-                timer.restart();
-                if (!doc->SaveDoc())
-                    qFatal("the edited document did not save");
-                editorSave.push_back(msSince(timer));
-                saveFaults.push_back(double(pageFaults() - faultsStart));
-                editorSaveCpu.push_back(cpuMs() - cpuStart);
-                timer.restart();
-                if (writeDocument(doc->SourceRTB()->document(), LineBreaks(), doc->textFormat(), nowhere)
-                    != EncodeResult::Written)
-                    qFatal("the text did not encode");
-                encodeOnly.push_back(msSince(timer));
-                // What the toolkit itself takes to give the text out.
-                timer.restart();
-                const qsizetype rawLength = doc->SourceRTB()->document()->toRawText().size();
-                rawText.push_back(msSince(timer));
-                if (rawLength == 0)
-                    qFatal("the document is empty");
-                QFile saved(big);
-                if (!saved.open(QIODevice::ReadOnly))
-                    qFatal("cannot read %s", qPrintable(big));
-                const QByteArray bytes = saved.readAll();
-                plainSave.push_back(plainWrite(plainCopy, bytes));
-                timer.restart();
-                if (!saveWholeFile(plainCopy, bytes))
-                    qFatal("cannot save %s", qPrintable(plainCopy));
-                replaceSave.push_back(msSince(timer));
-            }
         }
-        // Back to the file as it was for the next round.
-        writeFile(big, makeBenchPage(50 * 1024 * 1024));
+        // ---- 50 MB: Ctrl+S after an edit, each in a fresh process ----
+        {
+            const QList<double> save = figuresOfSaveChild(QStringLiteral("save"), dir.path());
+            editorSave.push_back(save[0]);
+            editorSaveCpu.push_back(save[1]);
+            saveFaults.push_back(save[2]);
+            plainSave.push_back(save[3]);
+            walkRead.push_back(figuresOfSaveChild(QStringLiteral("walk"), dir.path())[0]);
+            copyRead.push_back(figuresOfSaveChild(QStringLiteral("copy"), dir.path())[0]);
+            QFile file(big);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(big));
+            const QByteArray bytes = file.readAll();
+            QElapsedTimer timer;
+            timer.start();
+            if (!saveWholeFile(plainCopy, bytes))
+                qFatal("cannot save %s", qPrintable(plainCopy));
+            replaceSave.push_back(msSince(timer));
+        }
 
         firstTouch.push_back(firstTouchOf100Mb());
 
@@ -483,23 +624,29 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
-    std::printf("%d rounds, medians; the floor is a shown QPlainTextEdit given the file\n\n", rounds);
+    std::printf("%d rounds, medians; the floor is a shown QPlainTextEdit given the file (for the keys, with the\n"
+                "editor's font and size); CPU per key is the process's CPU time over the keys, each painted\n\n",
+                rounds);
     std::printf("%-44s %10s %10s %-4s %8s  %s\n", "work", "editor", "floor", "", "ratio", "goal");
     row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
     row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
     row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
-    row("CPU per typed key, 50 MB, lines of text", median(editorKey), median(floorKey), "ms", "<= 1 ms");
-    row("  typed in one place, the view scrolling", median(editorKeyOnePlace), median(floorKeyOnePlace), "ms", "");
+    // Microseconds: a key takes a fraction of a millisecond.
+    row("CPU per typed key, 50 MB, lines at its start", 1000 * median(editorKeyAtStart),
+        1000 * median(floorKeyAtStart), "us", "<= 1x; FeatherPad: typing_peers.sh");
+    row("  lines of text in the middle", 1000 * median(editorKey), 1000 * median(floorKey), "us", "<= 1000 us");
+    row("  typed in one place, the view scrolling", 1000 * median(editorKeyOnePlace), 1000 * median(floorKeyOnePlace),
+        "us", "");
     row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
     row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
     row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
-    row("save 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
+    row("Ctrl+S of 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
     row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
     row("  its page faults (thousands)", median(saveFaults) / 1000, 0, "", "");
+    row("  the text read out: a walk over blocks", median(walkRead), 0, "ms", "");
+    row("  the text read out: one copy (toRawText)", median(copyRead), 0, "ms", "");
     row("  this machine: 100 MB of fresh memory", median(firstTouch), 0, "ms", "");
-    row("  the text encoded (to /dev/null)", median(encodeOnly), 0, "ms", "");
-    row("  QTextDocument::toRawText alone", median(rawText), 0, "ms", "");
-    row("  the same bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "");
+    row("  the bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "", false);
     row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
     row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
     row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");

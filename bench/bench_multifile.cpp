@@ -1,12 +1,25 @@
-// Multifile Find and Replace of one common word over 2,000 HTML pages of
-// about 10 KB each, against `sed -i` on a copy of the same pages: the
-// rewrite of every file by itself, and the whole run of the dialog (its
-// progress bar and event handling included), and the rewrite once more
-// writing as sed does, without flushing each file to the disk before its
-// rename, to tell the flush from the rest. All end with the same bytes
-// on disk; the benchmark stops when they do not.
+// Multifile Find and Replace of one common word, any case, over 2,000 HTML
+// pages of about 10 KB each, against sed doing the same end to end.
 //
-// Usage: bench_multifile [files, default 2000] [KB per file, default 10]
+//   dialog run          Start clicked in the dialog until the run has
+//                       ended: every page read, changed, written beside
+//                       itself, put on the disk and renamed over itself,
+//                       with the dialog's progress bar and event handling
+//   sed -i + sync       `sed -i s/dog/cat/gI` over the same pages, as a
+//                       process started for the run, then `sync`: the same
+//                       new bytes, on the disk
+//   the rewrite alone   the pages rewritten together without the dialog
+//                       (TextFileRewrites), for where the time goes; no
+//                       ratio
+//
+// Every round starts from fresh copies of the pages for each side, the
+// sides in turn; the figures are medians of the rounds' wall times, and
+// beside them of the CPU time each side took (sed's and sync's processes;
+// this process for the others), which a busy machine disturbs less. The
+// run stops when any side's bytes differ from the others'.
+//
+// Usage: bench_multifile [rounds, default 5] [files, default 2000]
+//                        [KB per file, default 10]
 
 #include "BenchHtml.h"
 #include "Common.h"
@@ -27,6 +40,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -45,6 +59,26 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+double cpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3
+           + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
+
+// Wall and CPU time of one side's run, in ms.
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 // A fresh folder of the pages; their paths.
 QStringList writePages(const QString &folder, int files, const QByteArray &page)
 {
@@ -60,42 +94,43 @@ QStringList writePages(const QString &folder, int files, const QByteArray &page)
     return paths;
 }
 
-double sedRun(const QStringList &paths)
+void runToEnd(const QString &program, const QStringList &arguments)
 {
-    QProcess sed;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
+}
+
+Times sedRun(const QStringList &paths)
+{
+    const double cpuStart = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
-    sed.start(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), QStringLiteral("s/dog/cat/g")} + paths);
-    if (!sed.waitForFinished(-1) || sed.exitStatus() != QProcess::NormalExit || sed.exitCode() != 0)
-        qFatal("sed failed");
-    return msSince(timer);
+    runToEnd(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), QStringLiteral("s/dog/cat/gI")} + paths);
+    runToEnd(QStringLiteral("sync"), {});
+    return {msSince(timer), cpuMs(RUSAGE_CHILDREN) - cpuStart};
 }
 
-// What sed -i does with the new bytes: a temporary file beside the target,
-// renamed over it, without waiting for the disk.
-bool writeWithoutFlush(const QString &path, const QByteArray &bytes)
-{
-    const QString temporary = path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
-}
-
-double rewriteRun(const QStringList &paths, Qt::CaseSensitivity cs, const TextFileWriter &write = {})
+Times rewriteRun(const QStringList &paths)
 {
     const QList<FindReplacePair> pairs = {{QStringLiteral("dog"), QStringLiteral("cat")}};
+    const double cpuStart = cpuMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
+    TextFileRewrites rewrites([](const QString &path, bool written) {
+        if (!written)
+            qFatal("%s was not rewritten", qPrintable(path));
+    });
     for (const QString &path : paths)
-        if (rewriteTextFile(path, [&pairs, cs](QString &text) { return applyPairs(text, pairs, cs); }, write)
+        if (rewrites.rewrite(path, [&pairs](QString &text) { return applyPairs(text, pairs, Qt::CaseInsensitive); })
             != RewriteOutcome::Written)
             qFatal("%s was not rewritten", qPrintable(path));
-    return msSince(timer);
+    rewrites.commit();
+    return {msSince(timer), cpuMs(RUSAGE_SELF) - cpuStart};
 }
 
-double dialogRun(const QStringList &paths)
+Times dialogRun(const QStringList &paths)
 {
     ScopedScriptedUi scripted;
     StandInMainWindow mainWindow;
@@ -108,16 +143,17 @@ double dialogRun(const QStringList &paths)
     dialog->cmdAdd->click();
     dialog->addTargetFiles(paths);
     QCoreApplication::processEvents();
+    const double cpuStart = cpuMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     dialog->cmdStart->click();
-    const double ms = msSince(timer);
+    const Times times{msSince(timer), cpuMs(RUSAGE_SELF) - cpuStart};
     if (!scripted->messages.isEmpty())
         qFatal("the run showed a box: %s", qPrintable(scripted->messages.first().text));
     dialog->unloadForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     objDocManager = nullptr;
-    return ms;
+    return times;
 }
 
 void sameBytes(const QStringList &ours, const QStringList &theirs)
@@ -125,13 +161,8 @@ void sameBytes(const QStringList &ours, const QStringList &theirs)
     for (qsizetype i = 0; i < ours.size(); ++i) {
         QFile a(ours[i]), b(theirs[i]);
         if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
-            qFatal("%s differs from sed's result", qPrintable(ours[i]));
+            qFatal("%s differs from %s", qPrintable(ours[i]), qPrintable(theirs[i]));
     }
-}
-
-double best(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
 }
 
 } // namespace
@@ -141,39 +172,49 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
-    const int kilobytes = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const int files = argc > 2 ? QByteArray(argv[2]).toInt() : 2000;
+    const int kilobytes = argc > 3 ? QByteArray(argv[3]).toInt() : 10;
 
     QTemporaryDir dir;
     SettingsStore::setFilePath(dir.filePath(QStringLiteral("Tagloom.conf")));
     resetProgramWideValues();
     const QByteArray page = makeBenchHtml(qint64(kilobytes) * 1024, kRows);
 
-    std::vector<double> sed, rewrite, rewriteAnyCase, noFlush, dialog;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<Times> sed, rewrite, dialog;
+    for (int round = 0; round < rounds; ++round) {
         const QString base = dir.filePath(QStringLiteral("round%1").arg(round));
         const QStringList theirs = writePages(base + QStringLiteral("/sed"), files, page);
-        const QStringList ours = writePages(base + QStringLiteral("/ours"), files, page);
-        const QStringList anyCase = writePages(base + QStringLiteral("/anycase"), files, page);
         const QStringList viaDialog = writePages(base + QStringLiteral("/dialog"), files, page);
-        const QStringList unflushed = writePages(base + QStringLiteral("/noflush"), files, page);
+        const QStringList alone = writePages(base + QStringLiteral("/alone"), files, page);
+        // What the pages' writing left for the disk is no part of any run.
+        runToEnd(QStringLiteral("sync"), {});
         sed.push_back(sedRun(theirs));
-        rewrite.push_back(rewriteRun(ours, Qt::CaseSensitive));
-        rewriteAnyCase.push_back(rewriteRun(anyCase, Qt::CaseInsensitive));
         dialog.push_back(dialogRun(viaDialog));
-        noFlush.push_back(rewriteRun(unflushed, Qt::CaseSensitive, writeWithoutFlush));
-        sameBytes(ours, theirs);
-        sameBytes(viaDialog, ours);
-        sameBytes(unflushed, ours);
+        rewrite.push_back(rewriteRun(alone));
+        sameBytes(viaDialog, theirs);
+        sameBytes(alone, theirs);
         QDir(base).removeRecursively();
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
-    std::printf("%d files of %lld bytes, \"dog\" to \"cat\", best of 3 rounds\n", files, qint64(page.size()));
-    std::printf("sed -i                         %9.1f ms\n", best(sed));
-    std::printf("rewrite, case matched          %9.1f ms  (%.2f x sed)\n", best(rewrite), best(rewrite) / best(sed));
-    std::printf("rewrite, any case              %9.1f ms  (%.2f x sed)\n", best(rewriteAnyCase),
-                best(rewriteAnyCase) / best(sed));
-    std::printf("rewrite, case matched, no flush %8.1f ms  (%.2f x sed)\n", best(noFlush),
-                best(noFlush) / best(sed));
-    std::printf("dialog run (any case)          %9.1f ms  (%.2f x sed)\n", best(dialog), best(dialog) / best(sed));
+    const auto wall = [](const std::vector<Times> &times) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.wall);
+        return median(values);
+    };
+    const auto cpu = [](const std::vector<Times> &times) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.cpu);
+        return median(values);
+    };
+    std::printf("%d files of %lld bytes, \"dog\" to \"cat\" in any case; medians of %d rounds\n", files,
+                qint64(page.size()), rounds);
+    std::printf("%-30s %10s %8s %10s %8s\n", "work", "wall", "ratio", "CPU", "ratio");
+    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "sed -i + sync", wall(sed), "", cpu(sed));
+    std::printf("%-30s %7.1f ms %7.2fx %7.1f ms %7.2fx   goal: wall <= 2x\n", "dialog run", wall(dialog),
+                wall(dialog) / wall(sed), cpu(dialog), cpu(dialog) / cpu(sed));
+    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "the rewrite alone, no dialog", wall(rewrite), "", cpu(rewrite));
     return 0;
 }

@@ -31,14 +31,10 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStatusBar>
-#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWebEngineView>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -86,89 +82,11 @@ QString afterLastSlash(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The new file takes over the old one's owner and group where the process
-// may (only root gives a file away; a user may pick any group of his own)
-// and its exact mode, set-user-ID, set-group-ID and sticky bits included.
-// Owner first: a change of owner clears the set-ID bits.
-bool takeOverOwnerAndMode(int fd, const struct stat &old)
-{
-    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-    Q_UNUSED(ownerKept);  // refused, the file is the saver's own, as any file he writes
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// Writes what `write` gives over the open file from its start, cuts it
-// there and puts it on the disk.
-bool overwrite(QFile &file, const FileWriter &write)
-{
-    return file.seek(0) && write(file) && file.flush() && file.resize(file.pos()) && ::fsync(file.handle()) == 0;
-}
-
-FileWriter writerOf(const QByteArray &bytes)
-{
-    return [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); };
-}
-
-// A file with other names (hard links) is written in place: a new file
-// renamed over one name would leave the others holding the old text. The
-// old bytes wait in a copy beside it until the new ones are on the disk;
-// a write that fails puts them back, and when even that fails the copy
-// stays for the user.
-bool rewriteInPlace(const QString &path, const FileWriter &write)
-{
-    // Unbuffered: bytes a failed write left in a buffer would come after
-    // the old ones put back.
-    QFile target(path);
-    if (!target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray old = target.readAll();
-    if (target.error() != QFileDevice::NoError)
-        return false;
-    const QFileInfo info(path);
-    QTemporaryFile backup(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!backup.open() || backup.write(old) != old.size() || !backup.flush() || ::fsync(backup.handle()) != 0)
-        return false;
-    if (overwrite(target, write))
-        return true;
-    if (!overwrite(target, writerOf(old)))
-        backup.setAutoRemove(false);
-    return false;
-}
-
 } // namespace
 
 QString sourceText(const QPlainTextEdit *box)
 {
     return fileText(box);
-}
-
-bool saveWholeFile(const QString &path, const QByteArray &bytes)
-{
-    return saveWholeFile(path, writerOf(bytes));
-}
-
-bool saveWholeFile(const QString &path, const FileWriter &write)
-{
-    struct stat old;
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    // A folder, FIFO or device is never replaced by a file.
-    if (exists && !S_ISREG(old.st_mode))
-        return false;
-    if (exists && old.st_nlink > 1)
-        return rewriteInPlace(path, write);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flush before commit: commit() alone reports success when the last
-    // buffered bytes could not be written (a full disk), leaving a cut-off
-    // file in place of the old one.
-    if (!write(file) || !file.flush())
-        return false;  // the temporary file goes with `file`
-    // Set on the temporary file, so that the file under the name never
-    // has another owner or mode than the old one had.
-    if (exists && !takeOverOwnerAndMode(file.handle(), old))
-        return false;
-    return file.commit();
 }
 
 CDocument::CDocument()

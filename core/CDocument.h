@@ -18,6 +18,7 @@
 
 #include "EditorEnums.h"
 #include "TextCodec.h"
+#include "WholeFileWrite.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -47,20 +48,6 @@ class htmlkeys;
 // the box shows cut is one line, nothing else is changed (toPlainText()
 // would turn non-breaking spaces into blanks and U+2028 into line breaks).
 QString sourceText(const QPlainTextEdit *box);
-
-// Writes the bytes to the file through a temporary file beside it, renamed
-// over it only when every byte was written: on failure the old file is
-// untouched and false comes back. The file keeps its owner and group
-// (where the process may set them) and its exact mode. A file with other
-// names (hard links) is written in place instead, so that every name keeps
-// showing the same file; a copy of its old bytes beside it is kept until
-// the new ones are on the disk. A folder, FIFO or device is never
-// replaced.
-bool saveWholeFile(const QString &path, const QByteArray &bytes);
-// The same for a file whose bytes `write` writes to the device it is given
-// (false when it could not).
-using FileWriter = std::function<bool(QIODevice &)>;
-bool saveWholeFile(const QString &path, const FileWriter &write);
 
 class CDocument : public QObject {
     Q_OBJECT

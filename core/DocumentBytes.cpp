@@ -1,10 +1,18 @@
 #include "DocumentBytes.h"
 
 #include <QIODevice>
+#include <QThread>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -88,8 +96,10 @@ inline const char16_t *copyAscii(const char16_t *at, const char16_t *end, char *
 // byte for byte as QString::toUtf8 and toLatin1 would.
 class PieceEncoder {
 public:
-    PieceEncoder(const LineBreaks &breaks, const TextFormat &format)
-        : m_breaks(breaks), m_utf8(format.utf8)
+    // `firstBreak`: the index in `breaks` of the first line break the text
+    // to encode holds.
+    PieceEncoder(const LineBreaks &breaks, const TextFormat &format, qsizetype firstBreak = 0)
+        : m_breaks(breaks), m_utf8(format.utf8), m_index(firstBreak)
     {
         for (int kind = 0; kind < kBreakKinds; ++kind) {
             const QStringView chars = breakChars(LineBreak(kind), format.crlf);
@@ -158,7 +168,194 @@ private:
     const LineBreaks &m_breaks;
     const bool m_utf8;
     std::array<EncodedBreak, kBreakKinds> m_encodedBreaks;
-    qsizetype m_index = 0;
+    qsizetype m_index;
+};
+
+// Runs of whole blocks, each encoded apart (by worker threads for a large
+// text) into pieces of bytes, the runs written out in order.
+class SegmentWriter {
+public:
+    SegmentWriter(QTextDocument *document, const LineBreaks &breaks, const TextFormat &format, QIODevice &out,
+                  int piece)
+        : m_breaks(breaks), m_format(format), m_out(out), m_piece(piece),
+          m_room(qsizetype(piece) * kMostUnitBytes + kMostBreakBytes)
+    {
+        // Runs of about `piece` characters, by the blocks' mean length;
+        // each is a selection, the whole text's end left out.
+        const int blocks = document->blockCount();
+        const int end = document->characterCount() - 1;
+        const int blocksPerRun =
+            int(qBound(qint64(1), qint64(blocks) * piece / qMax(1, end + 1), qint64(qMax(1, blocks))));
+        m_runs.resize(size_t((blocks + blocksPerRun - 1) / blocksPerRun));
+        int from = 0;
+        for (size_t i = 0; i < m_runs.size(); ++i) {
+            Run &run = m_runs[i];
+            run.firstBreak = int(i) * blocksPerRun;
+            const int next = run.firstBreak + blocksPerRun;
+            const int to = next < blocks ? document->findBlockByNumber(next).position() : end;
+            run.text = QTextCursor(document);
+            run.text.setPosition(from);
+            run.text.setPosition(to, QTextCursor::KeepAnchor);
+            from = to;
+        }
+    }
+
+    EncodeResult write(int workers)
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < workers && m_runs.size() >= 4; ++i) {
+            try {
+                threads.emplace_back([this] { work(); });
+            } catch (const std::system_error &) {
+                break;  // the threads there are do the work
+            }
+        }
+        if (threads.empty()) {
+            for (size_t i = 0; i < m_runs.size(); ++i) {
+                encodeRun(i);
+                const EncodeResult result = writeRun(i);
+                if (result != EncodeResult::Written)
+                    return result;
+            }
+            return EncodeResult::Written;
+        }
+        EncodeResult result = EncodeResult::Written;
+        for (size_t i = 0; i < m_runs.size() && result == EncodeResult::Written; ++i) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this, i] { return m_runs[i].done; });
+            }
+            result = writeRun(i);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_written = i + 1;
+                if (result != EncodeResult::Written)
+                    m_stop = true;
+            }
+            m_changed.notify_all();
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        return result;
+    }
+
+private:
+    struct Run {
+        // Made, positioned and let go by the thread that owns the document;
+        // a worker only reads its text.
+        QTextCursor text;
+        int firstBreak = 0;
+        std::vector<QByteArray> pieces;
+        qsizetype lastSize = 0;  // of the last piece; the others are full
+        bool notLatin1 = false;
+        bool failed = false;     // no memory for it
+        bool done = false;
+    };
+
+    // A worker takes the next run, so long as few enough runs wait to be
+    // written: the memory they take stays small and is used again.
+    void work()
+    {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_next >= m_runs.size() || m_next < m_written + kAhead; });
+                if (m_stop || m_next >= m_runs.size())
+                    return;
+                i = m_next++;
+            }
+            try {
+                encodeRun(i);
+            } catch (...) {
+                m_runs[i].failed = true;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_runs[i].done = true;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    QByteArray takePiece()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spare.empty())
+            return QByteArray(m_room, Qt::Uninitialized);
+        QByteArray piece = std::move(m_spare.back());
+        m_spare.pop_back();
+        return piece;
+    }
+
+    // The run's text, each block end a line break, a slice of at most
+    // `piece` characters at a time.
+    void encodeRun(size_t index)
+    {
+        Run &run = m_runs[index];
+        // One copy of the run's characters: Qt looks each block up apart
+        // when asked for a block's text, but walks a selection's pieces in
+        // order.
+        const QString text = run.text.selectedText();
+        PieceEncoder encoder(m_breaks, m_format, run.firstBreak);
+        run.pieces.push_back(takePiece());
+        char *start = run.pieces.back().data();
+        char *at = start;
+        for (QStringView rest(text); !rest.isEmpty();) {
+            qsizetype take = qMin<qsizetype>(rest.size(), m_piece);
+            // A surrogate pair is written whole, with the next slice.
+            if (take < rest.size() && rest.at(take - 1).isHighSurrogate())
+                --take;
+            if (start + m_room - at < take * kMostUnitBytes) {
+                run.pieces.back().truncate(at - start);
+                run.pieces.push_back(takePiece());
+                start = at = run.pieces.back().data();
+            }
+            at = encoder.encode(rest.first(take), at);
+            if (!at) {
+                run.notLatin1 = true;
+                return;
+            }
+            rest = rest.sliced(take);
+        }
+        run.lastSize = at - start;
+    }
+
+    EncodeResult writeRun(size_t index)
+    {
+        Run &run = m_runs[index];
+        if (run.notLatin1)
+            return EncodeResult::NotLatin1;
+        bool written = !run.failed;
+        for (size_t i = 0; i < run.pieces.size() && written; ++i) {
+            const qint64 size = i + 1 < run.pieces.size() ? run.pieces[i].size() : run.lastSize;
+            written = m_out.write(run.pieces[i].constData(), size) == size;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (QByteArray &piece : run.pieces) {
+            piece.resize(m_room);
+            m_spare.push_back(std::move(piece));
+        }
+        run.pieces.clear();
+        return written ? EncodeResult::Written : EncodeResult::WriteFailed;
+    }
+
+    // Runs encoded ahead of the one being written, at most.
+    static constexpr size_t kAhead = 12;
+
+    const LineBreaks &m_breaks;
+    const TextFormat m_format;
+    QIODevice &m_out;
+    const int m_piece;
+    const qsizetype m_room;
+    std::vector<Run> m_runs;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0;     // the next run a worker takes
+    size_t m_written = 0;  // runs written out
+    bool m_stop = false;
+    std::vector<QByteArray> m_spare;
 };
 
 } // namespace
@@ -169,24 +366,13 @@ EncodeResult writeDocument(QTextDocument *document, const LineBreaks &breaks, co
     piece = qMax(2, piece);
     if (format.utf8 && format.bom && out.write("\xEF\xBB\xBF", 3) != 3)
         return EncodeResult::WriteFailed;
-    // The raw characters, each block end a U+2029: one copy of the text,
-    // which Qt gives out many times faster than any walk over its blocks or
-    // selections of it.
-    const QString raw = document->toRawText();
-    PieceEncoder encoder(breaks, format);
-    QByteArray bytes(qMin<qsizetype>(raw.size(), piece) * kMostUnitBytes + kMostBreakBytes, Qt::Uninitialized);
-    for (qsizetype from = 0; from < raw.size();) {
-        qsizetype to = qMin(raw.size(), from + piece);
-        // A surrogate pair is written whole, with the next piece.
-        if (to < raw.size() && raw.at(to - 1).isHighSurrogate())
-            --to;
-        const char *written = encoder.encode(QStringView(raw).sliced(from, to - from), bytes.data());
-        if (!written)
-            return EncodeResult::NotLatin1;
-        const qint64 size = written - bytes.constData();
-        if (out.write(bytes.constData(), size) != size)
-            return EncodeResult::WriteFailed;
-        from = to;
-    }
-    return EncodeResult::Written;
+    // The text is read a run of blocks at a time, and encoded into pieces
+    // of bytes used again and again: a copy of the whole text would cost as
+    // much again in fresh memory as the text itself, and the first touch
+    // of fresh memory would be most of what a save costs. Qt reads its
+    // document slowly (it looks up where each piece of text lies), so for
+    // a large text worker threads share the reading, while this thread,
+    // which alone may change the document, waits for them.
+    const int workers = qBound(1, QThread::idealThreadCount() - 1, 6);
+    return SegmentWriter(document, breaks, format, out, piece).write(workers);
 }

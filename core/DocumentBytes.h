@@ -1,7 +1,7 @@
 #pragma once
 // A document's text written to its file in one pass, a piece at a time:
-// beside the text itself, one copy of its characters and no copy of the
-// file's bytes.
+// no copy of the whole text nor of the file's bytes, only one block of the
+// text at a time and one reused piece of bytes.
 
 #include "TextCodec.h"
 
@@ -15,8 +15,8 @@ enum class EncodeResult {
 };
 
 // Writes the text of the document in the format given, each line break as
-// `breaks` says, reading `piece` characters of it at a time. At a character
+// `breaks` says, `piece` characters of it at most to a write. At a character
 // Latin-1 cannot write it stops, for the caller to decide (ask the user)
 // and start again as UTF-8.
 EncodeResult writeDocument(QTextDocument *document, const LineBreaks &breaks, const TextFormat &format,
-                           QIODevice &out, int piece = 1 << 20);
+                           QIODevice &out, int piece = 1 << 18);

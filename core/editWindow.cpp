@@ -1,6 +1,7 @@
 #include "editWindow.h"
 #include "FixedWidthFont.h"
 #include "PreviewBrowser.h"
+#include "SourceLayout.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -18,6 +19,8 @@ editWindow::editWindow(QWidget *parent)
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Typing costs the same in a text of any size.
+    SourceLayout::install(Text1);
     // Source editors on Linux show the desktop's fixed-width font, in a
     // face whose every character is as wide as the next.
     Text1->setFont(fixedWidthFont());

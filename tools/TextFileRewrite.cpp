@@ -13,17 +13,74 @@
 
 namespace {
 
+// At most this many new bytes wait beside their files: a run over more
+// needs no more room on the disk than that for its temporary files.
+const qint64 kMostWaitingBytes = qint64(64) << 20;
+
 // The file the path finally names, or "" when it names nothing.
 QString finalPath(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
 }
 
+// A file read and its text changed, not yet written.
+struct ChangedFile {
+    RewriteOutcome outcome = RewriteOutcome::Failed;
+    QByteArray bytes;  // the new bytes, when outcome is Written
+    FileStamp asRead;
+    CDocument *document = nullptr;
+};
+
+// The file the path names, links followed.
+ChangedFile changeFile(const QString &path, const TextChange &change)
+{
+    ChangedFile changed;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return changed;
+    // Renaming over a file needs no write permission on it, and root may
+    // write anything: the mode alone says whether the user wants it kept.
+    if (!(info.st_mode & S_IWUSR)) {
+        changed.outcome = RewriteOutcome::ReadOnly;
+        return changed;
+    }
+    changed.asRead = fileStampOf(info);
+    changed.document = documentShowingFile(path);
+    if (changed.document && !changed.document->IsSaved()) {
+        changed.outcome = RewriteOutcome::OpenUnsaved;
+        return changed;
+    }
+
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return changed;
+    DecodedText decoded = decodeText(*bytes);
+    QString text = std::move(decoded.text);
+    if (!change(text)) {
+        changed.outcome = RewriteOutcome::Unchanged;
+        return changed;
+    }
+    // A file read as Latin-1 written as UTF-8 would change every other
+    // non-ASCII byte of it.
+    if (!decoded.format.utf8 && !fitsLatin1(text))
+        return changed;
+    changed.bytes = encodeText(text, decoded.breaks, decoded.format);
+    changed.outcome = changed.bytes == *bytes ? RewriteOutcome::Unchanged : RewriteOutcome::Written;
+    return changed;
+}
+
+// A document still showing the file as it was read takes its new bytes.
+void showNewBytes(CDocument *document, const QByteArray &bytes)
+{
+    if (document && document->IsSaved())
+        document->reloadBytes(bytes);
+}
+
 } // namespace
 
 CDocument *documentShowingFile(const QString &path)
 {
-    if (!objDocManager)
+    if (!objDocManager || objDocManager->MyDocuments().Count() == 0)
         return nullptr;
     const QString target = finalPath(path);
     if (target.isEmpty())
@@ -34,38 +91,60 @@ CDocument *documentShowingFile(const QString &path)
     return nullptr;
 }
 
-RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
-                               const TextFileWriter &write)
+RewriteOutcome rewriteTextFile(const QString &path, const TextChange &change)
 {
-    const QString target = finalPath(path);
-    struct stat info;
-    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    const ChangedFile changed = changeFile(path, change);
+    if (changed.outcome != RewriteOutcome::Written)
+        return changed.outcome;
+    if (!saveWholeFile(path, changed.bytes))
         return RewriteOutcome::Failed;
-    // Renaming over a file needs no write permission on it, and root may
-    // write anything: the mode alone says whether the user wants it kept.
-    if (!(info.st_mode & S_IWUSR))
-        return RewriteOutcome::ReadOnly;
-    CDocument *document = documentShowingFile(target);
-    if (document && !document->IsSaved())
-        return RewriteOutcome::OpenUnsaved;
-
-    const std::optional<QByteArray> bytes = readFileBytes(target);
-    if (!bytes)
-        return RewriteOutcome::Failed;
-    DecodedText decoded = decodeText(*bytes);
-    QString text = std::move(decoded.text);
-    if (!change(text))
-        return RewriteOutcome::Unchanged;
-    // A file read as Latin-1 written as UTF-8 would change every other
-    // non-ASCII byte of it.
-    if (!decoded.format.utf8 && !fitsLatin1(text))
-        return RewriteOutcome::Failed;
-    const QByteArray written = encodeText(text, decoded.breaks, decoded.format);
-    if (written == *bytes)
-        return RewriteOutcome::Unchanged;
-    if (!(write ? write(target, written) : saveWholeFile(target, written)))
-        return RewriteOutcome::Failed;
-    if (document)
-        document->reloadBytes(written);
+    showNewBytes(changed.document, changed.bytes);
     return RewriteOutcome::Written;
+}
+
+TextFileRewrites::TextFileRewrites(Done done, std::function<void()> whileWaiting)
+    : m_done(std::move(done)), m_whileWaiting(std::move(whileWaiting))
+{
+}
+
+TextFileRewrites::~TextFileRewrites() = default;
+
+RewriteOutcome TextFileRewrites::rewrite(const QString &path, const TextChange &change)
+{
+    if (m_batch.holds(path))
+        commit();
+    const ChangedFile changed = changeFile(path, change);
+    if (changed.outcome != RewriteOutcome::Written)
+        return changed.outcome;
+    switch (m_batch.stage(path, [&changed](QIODevice &file) {
+        return file.write(changed.bytes) == changed.bytes.size();
+    }, changed.asRead)) {
+    case FileBatch::Staged::Failed:
+        return RewriteOutcome::Failed;
+    case FileBatch::Staged::Written:
+        showNewBytes(changed.document, changed.bytes);
+        break;
+    case FileBatch::Staged::Staged:
+        if (changed.document)
+            m_shown.push_back({path, changed.document, changed.bytes});
+        if (m_batch.bytes() >= kMostWaitingBytes)
+            commit();
+        break;
+    }
+    return RewriteOutcome::Written;
+}
+
+void TextFileRewrites::commit()
+{
+    std::vector<Shown> shown;
+    shown.swap(m_shown);
+    m_batch.commit(
+        [this, &shown](const QString &path, bool written) {
+            for (const Shown &file : shown)
+                if (written && file.path == path)
+                    showNewBytes(file.document, file.bytes);
+            if (m_done)
+                m_done(path, written);
+        },
+        m_whileWaiting);
 }

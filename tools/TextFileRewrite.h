@@ -1,20 +1,24 @@
 #pragma once
-// Rewrites one text file on disk for the tools that change many files at
-// once: the file is read once, its text changed in memory and written once
-// through a temporary file beside it renamed over it, so that the path
-// holds the old or the new bytes at every moment. Apart from what the
-// change replaced every byte stays: the encoding it was read in, its line
-// ends (mixed ones too), the presence or absence of a final line end.
+// Rewrites text files on disk for the tools that change many files at
+// once: each file is read once, its text changed in memory and written
+// once, so that the path holds the old or the new bytes at every moment
+// (see WholeFileWrite.h). Apart from what the change replaced every byte
+// stays: the encoding it was read in, its line ends (mixed ones too), the
+// presence or absence of a final line end.
+
+#include "WholeFileWrite.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class CDocument;
 
 enum class RewriteOutcome {
     Unchanged,    // nothing to change: the file was not written
-    Written,
+    Written,      // (TextFileRewrites: its new bytes wait for commit)
     ReadOnly,     // its mode has no owner write bit (as root too)
     OpenUnsaved,  // open in a document with unsaved changes
     Failed,       // not an ordinary file, unreadable, unwritable, or the
@@ -25,11 +29,44 @@ enum class RewriteOutcome {
 // false when it changed nothing. A symbolic link's target is rewritten and
 // the link stays. A document showing the file, unedited, is given the new
 // bytes, so that no later save of it undoes the change.
-// write: how the new bytes reach the file (saveWholeFile, which flushes
-// them to the disk before the rename); false when they did not.
-using TextFileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
-RewriteOutcome rewriteTextFile(const QString &path, const std::function<bool(QString &text)> &change,
-                               const TextFileWriter &write = {});
+using TextChange = std::function<bool(QString &text)>;
+
+// One file, written and on the disk before this returns.
+RewriteOutcome rewriteTextFile(const QString &path, const TextChange &change);
+
+// Many files, written together: each file's new bytes wait in a file beside
+// it, then all reach the disk at once and take their places (FileBatch), so
+// that a run over many files waits for the disk once, not once a file.
+class TextFileRewrites {
+public:
+    // `done` hears of each file whose new bytes waited (the path as given
+    // to rewrite()): whether they took its place; `whileWaiting` runs while
+    // the disk is waited for.
+    using Done = std::function<void(const QString &path, bool written)>;
+    explicit TextFileRewrites(Done done, std::function<void()> whileWaiting = {});
+    // New bytes not committed are thrown away: their files stay as they were.
+    ~TextFileRewrites();
+
+    // Changes the file's text. Written: its new bytes wait for commit(),
+    // which runs first when this file's earlier bytes still wait (a file
+    // listed twice is changed twice) and whenever many bytes wait.
+    RewriteOutcome rewrite(const QString &path, const TextChange &change);
+    // Puts every waiting file in place.
+    void commit();
+
+private:
+    // An open document showing a rewritten file, and the file's new bytes.
+    struct Shown {
+        QString path;
+        QPointer<CDocument> document;
+        QByteArray bytes;
+    };
+
+    FileBatch m_batch;
+    std::vector<Shown> m_shown;
+    Done m_done;
+    std::function<void()> m_whileWaiting;
+};
 
 // The open document whose file this is (links and "." resolved), or
 // nullptr.

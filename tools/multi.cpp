@@ -466,13 +466,26 @@ void multi::findReplaceMulti()
     QStringList paths;
     for (int i = 0; i < lbxTargetFiles->count(); ++i)
         paths << lbxTargetFiles->item(i)->text();
+    const auto couldNotWrite = [](const QString &path) {
+        beep();
+        msgBox(MsgIcon::Critical, MsgButtons::OK,
+               QStringLiteral("Could not write to ") + path + QStringLiteral(" skipping file."), kRunTitle);
+    };
     {
         RunCloseGuard closeGuard([this] { return askCancel(); });
+        // The files reach the disk together after the last one (or the
+        // cancel): waiting for the disk once a file is most of a run.
+        TextFileRewrites rewrites(
+            [&couldNotWrite](const QString &path, bool written) {
+                if (!written)
+                    couldNotWrite(path);
+            },
+            [this] { m_events.letRun(); });
         for (qsizetype i = 0; i < paths.size(); ++i) {
             m_events.letRun();
             if (cancelVal)
                 break;
-            const RewriteOutcome outcome = rewriteTextFile(paths[i], [&pairs, cs](QString &text) {
+            const RewriteOutcome outcome = rewrites.rewrite(paths[i], [&pairs, cs](QString &text) {
                 return applyPairs(text, pairs, cs);
             });
             if (outcome == RewriteOutcome::OpenUnsaved) {
@@ -480,14 +493,12 @@ void multi::findReplaceMulti()
                 msgBox(MsgIcon::Critical, MsgButtons::OK,
                        paths[i] + QStringLiteral(" is open with unsaved changes: skipping file."), kRunTitle);
             } else if (outcome == RewriteOutcome::ReadOnly || outcome == RewriteOutcome::Failed) {
-                beep();
-                msgBox(MsgIcon::Critical, MsgButtons::OK,
-                       QStringLiteral("Could not write to ") + paths[i] + QStringLiteral(" skipping file."),
-                       kRunTitle);
+                couldNotWrite(paths[i]);
             }
             ProgressBar1->setValue(int(i + 1));
             m_events.letRun();
         }
+        rewrites.commit();
     }
     enableControls();
 }

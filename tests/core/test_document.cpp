@@ -639,6 +639,66 @@ private slots:
                  encodeText(sourceTextOf(document), decoded.breaks, format));
     }
 
+    // A text large enough to be read and encoded by worker threads, run by
+    // run: every kind of character and of line break, anywhere, comes out
+    // byte for byte; a character Latin-1 cannot write stops it wherever it
+    // stands; a device that takes no more stops it.
+    void writeDocument_largeTextByWorkers_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<int>("piece");
+        QTest::newRow("UTF-8") << true << false << (1 << 18);
+        QTest::newRow("UTF-8 with BOM, small runs") << true << true << 4099;
+        QTest::newRow("Latin-1") << false << false << (1 << 18);
+    }
+    void writeDocument_largeTextByWorkers()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(bool, bom);
+        QFETCH(int, piece);
+        QRandomGenerator random(20240611);
+        const QList<QByteArray> ends = {"\r\n", "\n", "\r", "\r\n", "\r\n"};
+        const QList<QByteArray> others = utf8 ? QList<QByteArray>{"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                                                   "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x00"}
+                                              : QList<QByteArray>{"\xE9", "\xA0", "\xFF", "\x00"};
+        QByteArray bytes = bom ? "\xEF\xBB\xBF" : "";
+        while (bytes.size() < (3 << 20)) {
+            const quint32 pick = random.bounded(100000);
+            if (pick < 2)
+                bytes += QByteArray(25000, 'x');  // shown cut, written whole
+            else if (pick < 3000)
+                bytes += ends[random.bounded(int(ends.size()))];
+            else if (pick < 6000)
+                bytes += others[random.bounded(int(others.size()))];
+            else
+                bytes += char('a' + random.bounded(26));
+        }
+        DecodedText decoded = decodeText(bytes);
+        wrapLongLines(decoded, 10000);
+        QCOMPARE(decoded.format.utf8, utf8);
+        QVERIFY(!decoded.breaks.uniform());
+        QVERIFY(decoded.breaks.wrapCount() > 0);
+        QTextDocument document;
+        document.setPlainText(decoded.text);
+        QVERIFY(document.characterCount() / piece >= 8);
+        QVERIFY(writtenBytes(document, decoded.breaks, decoded.format, piece) == bytes);
+
+        if (!utf8) {
+            for (const double at : {0.01, 0.5, 0.99}) {
+                QTextDocument changed;
+                changed.setPlainText(decoded.text);
+                QTextCursor cursor(&changed);
+                cursor.setPosition(int(changed.characterCount() * at));
+                cursor.insertText(QStringLiteral("\u20AC"));
+                QCOMPARE(writtenBytes(changed, decoded.breaks, decoded.format, piece), QByteArray("<not Latin-1>"));
+            }
+        }
+        QFile full(QStringLiteral("/dev/full"));
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(writeDocument(&document, decoded.breaks, decoded.format, full, piece), EncodeResult::WriteFailed);
+    }
+
     // Half a surrogate pair, which no file read gives but a paste can, is
     // written as Qt writes it anywhere else.
     void writeDocument_loneSurrogatesAsQtWritesThem()

@@ -6,15 +6,8 @@
 # the main window's X window, place and size, print nothing on the terminal,
 # and the editor must then close cleanly.
 set -u
-bin="$1"
-for tool in xvfb-run xdotool; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (./setup.sh test installs it)"; echo "0 passed, 1 failed"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program" "$work/site"
-chmod 700 "$work/runtime"
-cp -r "$(dirname "$bin")/Templates" "$work/program/" 2>/dev/null || mkdir -p "$work/program/Templates"
+. "$(dirname "$0")/x11_work.sh"
+mkdir -p "$work/site"
 printf '<html><body style="background: #c00"><h1>Previewed</h1></body></html>\r\n' > "$work/site/page.html"
 # The page is the one recent file: File, the last item, opens it.
 printf '[User]\nLCase=False\n[Recent_Files]\nfile1=%s\n' "$work/site/page.html" > "$work/config/Tagloom/Tagloom.conf"

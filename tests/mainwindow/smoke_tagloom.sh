@@ -4,15 +4,8 @@
 # a polite close must end the first one cleanly. Once with a runtime folder
 # for the single-instance lock, once without one.
 set -u
-bin="$1"
-for tool in xvfb-run xdotool; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (./setup.sh test installs it)"; echo "0 passed, 1 failed"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/Tagloom" "$work/runtime" "$work/program" "$work/tmp"
-chmod 700 "$work/runtime"
-cp -r "$(dirname "$bin")/Templates" "$work/program/" 2>/dev/null || mkdir -p "$work/program/Templates"
+. "$(dirname "$0")/x11_work.sh"
+mkdir -p "$work/tmp"
 printf '[User]\nLCase=False\n' > "$work/config/Tagloom/Tagloom.conf"
 
 # A real X display, whatever the other tests run on.
