@@ -9,7 +9,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -122,6 +126,88 @@ qsizetype TextPositions::toFile(qsizetype boxPosition) const
 
 // ---- Reading ----
 
+namespace {
+
+// Stretches of text this long or longer are read by several threads.
+constexpr qsizetype kSharedReading = 1 << 18;
+
+// The file text of the box's characters [boxFrom, boxTo), read in runs of
+// whole blocks by worker threads while this thread, which alone may change
+// the document, waits: Qt looks up every piece of its text apart, and a
+// single thread spends most of a large command reading. Each run is
+// written straight to its place in the result. An empty optional where
+// the work could not be shared out (no thread, no memory).
+std::optional<QString> fileTextShared(const QTextDocument *document, const TextPositions &positions,
+                                      qsizetype boxFrom, qsizetype boxTo)
+{
+    const int runs = qBound(2, QThread::idealThreadCount(), 8);
+    struct Run {
+        QTextCursor range;  // made and let go by this thread
+        qsizetype boxFrom = 0;
+        qsizetype fileFrom = 0;
+        qsizetype fileTo = 0;
+    };
+    std::vector<Run> parts;
+    const qsizetype fileFrom = positions.toFile(boxFrom);
+    qsizetype from = boxFrom;
+    for (int i = 1; i <= runs && from < boxTo; ++i) {
+        // Runs end where blocks start: no run splits a character.
+        qsizetype to = boxTo;
+        if (i < runs) {
+            const QTextBlock block = document->findBlock(int(boxFrom + (boxTo - boxFrom) / runs * i));
+            to = qBound(from, qsizetype(block.position()), boxTo);
+        }
+        if (to == from)
+            continue;
+        Run run;
+        run.range = QTextCursor(const_cast<QTextDocument *>(document));
+        run.range.setPosition(int(from));
+        run.range.setPosition(int(to), QTextCursor::KeepAnchor);
+        run.boxFrom = from;
+        run.fileFrom = positions.toFile(from) - fileFrom;
+        run.fileTo = positions.toFile(to) - fileFrom;
+        parts.push_back(std::move(run));
+        from = to;
+    }
+    QString text(positions.toFile(boxTo) - fileFrom, Qt::Uninitialized);
+    QChar *out = text.data();
+    std::atomic<bool> failed = false;
+    const auto read = [&](const Run &run) {
+        try {
+            QString piece = run.range.selectedText();
+            toFileText(piece, run.boxFrom, positions.cuts());
+            std::copy(piece.cbegin(), piece.cbegin() + qMin(piece.size(), run.fileTo - run.fileFrom),
+                      out + run.fileFrom);
+        } catch (...) {
+            failed = true;  // no memory for it
+        }
+    };
+    // The program's pool keeps its threads between reads: starting a
+    // thread costs more here than reading a run. A run no thread is free
+    // for is read by this one.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore done;
+    int started = 0;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const Run &run = parts[i];
+        if (pool->tryStart([&read, &run, &done] {
+                read(run);
+                done.release();
+            }))
+            ++started;
+        else
+            read(run);
+    }
+    if (!parts.empty())
+        read(parts.front());
+    done.acquire(started);
+    if (failed)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 QString fileText(const QTextDocument *document)
 {
     // The raw text keeps every character as typed (toPlainText() would
@@ -187,7 +273,12 @@ QString fileTextRange(const QTextDocument *document, const TextPositions &positi
     if (from >= to)
         return QString();
     const qsizetype boxFrom = positions.toBox(from, CutSide::After);
-    QString text = boxRange(document, boxFrom, positions.toBox(to, CutSide::Before));
+    const qsizetype boxTo = positions.toBox(to, CutSide::Before);
+    if (boxTo - boxFrom >= kSharedReading) {
+        if (std::optional<QString> text = fileTextShared(document, positions, boxFrom, boxTo))
+            return std::move(*text);
+    }
+    QString text = boxRange(document, boxFrom, boxTo);
     toFileText(text, boxFrom, positions.cuts());
     return text;
 }
@@ -496,6 +587,9 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
             LineBreakTracker::Step step(document, first && !options.joinPrevious ? LineBreakTracker::Step::NewBlock
                                                                                  : LineBreakTracker::Step::JoinPrevious);
             QTextCursor cursor(document);
+            // A source box holds its text in one format: asked once, not at
+            // every edit.
+            const QTextCharFormat format = cursor.charFormat();
             std::vector<BreakEdit> breakEdits;
             qsizetype breakShift = 0;
             do {
@@ -506,7 +600,7 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
                     cursor.setPosition(int(from));
                     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
                     if (change.text && !change.text->isEmpty())
-                        cursor.insertText(*change.text);
+                        cursor.insertText(*change.text, format);
                     else
                         cursor.removeSelectedText();
                     boxShift += (change.text ? change.text->size() : 0) - (to - from);
@@ -526,14 +620,17 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
                 cursor.setPosition(int(from));
                 cursor.setPosition(int(to), QTextCursor::KeepAnchor);
                 if (change.text && !change.text->isEmpty())
-                    cursor.insertText(*change.text);
+                    cursor.insertText(*change.text, format);
                 else if (to > from)
                     cursor.removeSelectedText();
                 const qsizetype written = change.text ? change.text->size() : 0;
                 boxShift += written - (to - from);
                 if (written > to - from || toBlock > fromBlock)
                     grown.push_back(document->findBlock(int(from + written)).blockNumber());
-            } while (next < changes.size() && !(letEventsRun && stretch.elapsed() >= options.stretchMs));
+                // The clock is read every few edits: an edit costs a few
+                // microseconds, and so does reading the clock.
+            } while (next < changes.size() &&
+                     (next % 16 != 0 || !(letEventsRun && stretch.elapsed() >= options.stretchMs)));
             if (tracker)
                 tracker->writeBreakEdits(breakEdits);
             const qsizetype nextFrom =

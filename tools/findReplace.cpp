@@ -446,7 +446,7 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
         return fileTextRange(document, TextPositions(document), from + lengthened, to + lengthened);
     };
     ReplaceAllResult result = replaceAll(fileTextLength(text1->document()), read, what, with, searchStart, searchEnd,
-                                         options, check, kSourceTextPiece, false, write);
+                                         options, check, kReplaceInBoxStretch, false, write);
     if (!alive)
         return result.count;
     stillSearched(box);
