@@ -9,7 +9,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -54,22 +58,27 @@ QString boxRange(const QTextDocument *document, qsizetype from, qsizetype to)
 void toFileText(QString &text, qsizetype from, const std::vector<qsizetype> &cuts)
 {
     auto cut = std::lower_bound(cuts.begin(), cuts.end(), from);
-    QChar *begin = text.data();
-    QChar *to = begin;
+    QChar *data = text.data();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = begin[i];
-        if (c != QChar::ParagraphSeparator) {
-            *to++ = c;
-            continue;
-        }
-        while (cut != cuts.end() && *cut < from + i)
+    // The block ends are found with the string search of Qt, which looks at
+    // many characters at a time; the text between them moves only once a
+    // cut has been taken out before it.
+    qsizetype kept = 0;
+    for (qsizetype i = 0;;) {
+        const qsizetype found = QStringView(data + i, size - i).indexOf(QChar::ParagraphSeparator);
+        const qsizetype end = found < 0 ? size : i + found;
+        if (kept != i)
+            std::copy(data + i, data + end, data + kept);
+        kept += end - i;
+        if (end == size)
+            break;
+        while (cut != cuts.end() && *cut < from + end)
             ++cut;
-        if (cut != cuts.end() && *cut == from + i)
-            continue;
-        *to++ = QLatin1Char('\n');
+        if (cut == cuts.end() || *cut != from + end)
+            data[kept++] = QLatin1Char('\n');
+        i = end + 1;
     }
-    text.truncate(to - begin);
+    text.truncate(kept);
 }
 
 } // namespace
@@ -116,6 +125,88 @@ qsizetype TextPositions::toFile(qsizetype boxPosition) const
 }
 
 // ---- Reading ----
+
+namespace {
+
+// Stretches of text this long or longer are read by several threads.
+constexpr qsizetype kSharedReading = 1 << 18;
+
+// The file text of the box's characters [boxFrom, boxTo), read in runs of
+// whole blocks by worker threads while this thread, which alone may change
+// the document, waits: Qt looks up every piece of its text apart, and a
+// single thread spends most of a large command reading. Each run is
+// written straight to its place in the result. An empty optional where
+// the work could not be shared out (no thread, no memory).
+std::optional<QString> fileTextShared(const QTextDocument *document, const TextPositions &positions,
+                                      qsizetype boxFrom, qsizetype boxTo)
+{
+    const int runs = qBound(2, QThread::idealThreadCount(), 8);
+    struct Run {
+        QTextCursor range;  // made and let go by this thread
+        qsizetype boxFrom = 0;
+        qsizetype fileFrom = 0;
+        qsizetype fileTo = 0;
+    };
+    std::vector<Run> parts;
+    const qsizetype fileFrom = positions.toFile(boxFrom);
+    qsizetype from = boxFrom;
+    for (int i = 1; i <= runs && from < boxTo; ++i) {
+        // Runs end where blocks start: no run splits a character.
+        qsizetype to = boxTo;
+        if (i < runs) {
+            const QTextBlock block = document->findBlock(int(boxFrom + (boxTo - boxFrom) / runs * i));
+            to = qBound(from, qsizetype(block.position()), boxTo);
+        }
+        if (to == from)
+            continue;
+        Run run;
+        run.range = QTextCursor(const_cast<QTextDocument *>(document));
+        run.range.setPosition(int(from));
+        run.range.setPosition(int(to), QTextCursor::KeepAnchor);
+        run.boxFrom = from;
+        run.fileFrom = positions.toFile(from) - fileFrom;
+        run.fileTo = positions.toFile(to) - fileFrom;
+        parts.push_back(std::move(run));
+        from = to;
+    }
+    QString text(positions.toFile(boxTo) - fileFrom, Qt::Uninitialized);
+    QChar *out = text.data();
+    std::atomic<bool> failed = false;
+    const auto read = [&](const Run &run) {
+        try {
+            QString piece = run.range.selectedText();
+            toFileText(piece, run.boxFrom, positions.cuts());
+            std::copy(piece.cbegin(), piece.cbegin() + qMin(piece.size(), run.fileTo - run.fileFrom),
+                      out + run.fileFrom);
+        } catch (...) {
+            failed = true;  // no memory for it
+        }
+    };
+    // The program's pool keeps its threads between reads: starting a
+    // thread costs more here than reading a run. A run no thread is free
+    // for is read by this one.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore done;
+    int started = 0;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const Run &run = parts[i];
+        if (pool->tryStart([&read, &run, &done] {
+                read(run);
+                done.release();
+            }))
+            ++started;
+        else
+            read(run);
+    }
+    if (!parts.empty())
+        read(parts.front());
+    done.acquire(started);
+    if (failed)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 QString fileText(const QTextDocument *document)
 {
@@ -182,7 +273,12 @@ QString fileTextRange(const QTextDocument *document, const TextPositions &positi
     if (from >= to)
         return QString();
     const qsizetype boxFrom = positions.toBox(from, CutSide::After);
-    QString text = boxRange(document, boxFrom, positions.toBox(to, CutSide::Before));
+    const qsizetype boxTo = positions.toBox(to, CutSide::Before);
+    if (boxTo - boxFrom >= kSharedReading) {
+        if (std::optional<QString> text = fileTextShared(document, positions, boxFrom, boxTo))
+            return std::move(*text);
+    }
+    QString text = boxRange(document, boxFrom, boxTo);
     toFileText(text, boxFrom, positions.cuts());
     return text;
 }
@@ -324,14 +420,19 @@ std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std:
     std::vector<BoxEdit> merged;
     merged.reserve(edits.size());
     QTextBlock block = document->findBlock(int(edits.front().from));
+    // A block's position is a walk up the document's tree: the blocks are
+    // walked in order instead, each starting where the one before ends.
+    qsizetype blockStart = block.position();
     size_t i = 0;
     while (i < edits.size()) {
         if (i % 1024 == 0 && !now())
             return {};
         const BoxEdit &edit = edits[i];
-        while (block.isValid() && block.position() + block.length() - 1 < edit.from)
+        while (block.isValid() && blockStart + block.length() - 1 < edit.from) {
+            blockStart += block.length();
             block = block.next();
-        const qsizetype blockEnd = block.position() + block.length() - 1;
+        }
+        const qsizetype blockEnd = blockStart + block.length() - 1;
         const bool textBreaks = edit.text && std::any_of(edit.text->begin(), edit.text->end(), breaksBlock);
         if (!block.isValid() || edit.to > blockEnd || textBreaks) {
             merged.push_back(edit);
@@ -354,7 +455,7 @@ std::vector<BoxEdit> mergeWithinBlocks(const QTextDocument *document, const std:
             continue;
         }
         const QString blockText = block.text();
-        const qsizetype base = block.position();
+        const qsizetype base = blockStart;
         QString &text = texts.emplace_back();
         for (size_t k = i; k <= last; ++k) {
             if (k > i)
@@ -447,16 +548,18 @@ void recutBlocks(QTextDocument *document, LineBreakTracker *tracker, std::vector
 
 } // namespace
 
-qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options)
+bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options)
 {
     const LetEventsRun &letEventsRun = options.letEventsRun;
     if (edits.empty())
-        return 0;
+        return true;
     QPointer<QPlainTextEdit> alive(box);
     QTextDocument *document = box->document();
     QPointer<LineBreakTracker> tracker = LineBreakTracker::of(document);
-    QElapsedTimer stretch;
-    stretch.start();
+    QElapsedTimer ownClock;
+    if (!options.sinceEvents)
+        ownClock.start();
+    QElapsedTimer &stretch = options.sinceEvents ? *options.sinceEvents : ownClock;
     // Events run while the edits are made ready too; a false answer then
     // stops the write before it has changed anything.
     const auto eventsWhenDue = [&] {
@@ -470,7 +573,7 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
     const std::vector<BoxEdit> changes =
         mergeWithinBlocks(document, boxEdits(edits, TextPositions(document)), mergedTexts, eventsWhenDue);
     if (changes.empty() || !alive)
-        return 0;
+        return false;
 
     qsizetype boxShift = 0;
     size_t next = 0;
@@ -484,6 +587,9 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
             LineBreakTracker::Step step(document, first && !options.joinPrevious ? LineBreakTracker::Step::NewBlock
                                                                                  : LineBreakTracker::Step::JoinPrevious);
             QTextCursor cursor(document);
+            // A source box holds its text in one format: asked once, not at
+            // every edit.
+            const QTextCharFormat format = cursor.charFormat();
             std::vector<BreakEdit> breakEdits;
             qsizetype breakShift = 0;
             do {
@@ -494,7 +600,7 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
                     cursor.setPosition(int(from));
                     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
                     if (change.text && !change.text->isEmpty())
-                        cursor.insertText(*change.text);
+                        cursor.insertText(*change.text, format);
                     else
                         cursor.removeSelectedText();
                     boxShift += (change.text ? change.text->size() : 0) - (to - from);
@@ -514,14 +620,17 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
                 cursor.setPosition(int(from));
                 cursor.setPosition(int(to), QTextCursor::KeepAnchor);
                 if (change.text && !change.text->isEmpty())
-                    cursor.insertText(*change.text);
+                    cursor.insertText(*change.text, format);
                 else if (to > from)
                     cursor.removeSelectedText();
                 const qsizetype written = change.text ? change.text->size() : 0;
                 boxShift += written - (to - from);
                 if (written > to - from || toBlock > fromBlock)
                     grown.push_back(document->findBlock(int(from + written)).blockNumber());
-            } while (next < changes.size() && !(letEventsRun && stretch.elapsed() >= options.stretchMs));
+                // The clock is read every few edits: an edit costs a few
+                // microseconds, and so does reading the clock.
+            } while (next < changes.size() &&
+                     (next % 16 != 0 || !(letEventsRun && stretch.elapsed() >= options.stretchMs)));
             if (tracker)
                 tracker->writeBreakEdits(breakEdits);
             const qsizetype nextFrom =
@@ -538,7 +647,7 @@ qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits
             stretch.restart();
         }
     }
-    return qsizetype(next);
+    return next == changes.size();
 }
 
 void replaceFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+class QElapsedTimer;
 class QPlainTextEdit;
 class QTextDocument;
 
@@ -118,16 +119,20 @@ constexpr int kWriteStretchMs = 30;
 // only the stretches they name change. A cut inside or at the edge of an
 // edited stretch stays a cut (the new text goes before it), a line the
 // edits make longer than kDisplayLineLimit is cut again, and undo and redo
-// bring back every line break as it was. Returns how many edits were made.
-// With letEventsRun, it is called each time stretchMs have passed. With
-// joinPrevious the edits join the undo step of the write before them.
+// bring back every line break as it was. Returns false when letEventsRun
+// stopped the write before its end.
+// With letEventsRun, it is called each time stretchMs have passed: since
+// the write began, or, with sinceEvents, since the caller last restarted
+// that clock (which the write restarts each time it lets events run), so
+// that a caller writing between stretches of its own work keeps one pace.
+// With joinPrevious the edits join the undo step of the write before them.
 struct WriteOptions {
     LetEventsRun letEventsRun;
     int stretchMs = kWriteStretchMs;
     bool joinPrevious = false;
+    QElapsedTimer *sinceEvents = nullptr;
 };
-qsizetype writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits,
-                         const WriteOptions &options = {});
+bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, const WriteOptions &options = {});
 // The box's selection becomes the text, which ends up selected when
 // `selectResult`, else with the caret after it.
 void replaceFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult = false);

@@ -11,7 +11,7 @@ QString ReplaceAllResult::appliedTo(const QString &text) const
 
 ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
                             qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check,
-                            qsizetype stretch, bool buildSpan)
+                            qsizetype stretch, bool buildSpan, const SettledEdits &settled)
 {
     ReplaceAllResult result;
     const TextFinder finder(what, options);
@@ -47,7 +47,9 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
                 stopped = true;
                 break;
             }
-            result.hits.push_back(hit);
+            if (!settled)
+                result.hits.push_back(hit);
+            result.lastHit = hit;
             if (!buildSpan) {
                 // Close to the last one on its line, in this piece: one edit.
                 FileEdit *last = result.edits.empty() ? nullptr : &result.edits.back();
@@ -83,6 +85,17 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
         }
         if (stopped || stretchEnd >= end)
             break;
+        if (settled && !buildSpan && result.edits.size() > 1) {
+            // All but the last edit, which a hit in the next stretch may
+            // join; the next stretch is read from after its end.
+            FileEdit open = std::move(result.edits.back());
+            result.edits.pop_back();
+            const bool goOn = settled(result.edits);
+            result.edits.clear();
+            result.edits.push_back(std::move(open));
+            if (!goOn)
+                break;
+        }
         if (check)
             check(-1);
         // A hit reaching past this stretch starts in its last length - 1 characters.

@@ -28,8 +28,11 @@ struct ReplaceAllResult {
     qsizetype spanStart = -1;
     qsizetype spanEnd = -1;
     QString spanText;
-    // Where each replaced hit stood in the original text, rising.
+    // Where each replaced hit stood in the original text, rising (not
+    // kept when the edits are handed on as the run goes).
     std::vector<qsizetype> hits;
+    // Where the last replaced hit stood in the original text; -1: none.
+    qsizetype lastHit = -1;
     // Without the span: the replacements as edits of the original text,
     // those close together on one line taken into one edit.
     std::vector<FileEdit> edits;
@@ -55,10 +58,18 @@ ReplaceAllResult replaceAll(QStringView text, const QString &what, const QString
 
 // Characters [from, to) of a text that is not in memory as a whole.
 using TextReader = std::function<QString(qsizetype from, qsizetype to)>;
+// Takes edits of the run as it goes: they are final (no later hit joins
+// them), rising, and each ends before anything the run reads after it, so
+// that they may be made in the text at once. The vector is emptied after;
+// false ends the run there, as if its range ended.
+using SettledEdits = std::function<bool(std::vector<FileEdit> &edits)>;
 // The same over a text of textLength characters read stretch by stretch,
 // so that it is never held whole: each stretch is read once, with two
 // characters either side, and searched before the next is read. Without
-// `buildSpan` the hits and edits come back, not the changed stretch.
+// `buildSpan` the hits and edits come back, not the changed stretch; with
+// `settled` too, the edits are handed to it after each stretch, and only
+// those not handed on yet come back.
 ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const QString &what, const QString &with,
                             qsizetype start, qsizetype end, int options, const ReplaceAllCheck &check = {},
-                            qsizetype stretch = kReplaceAllStretch, bool buildSpan = true);
+                            qsizetype stretch = kReplaceAllStretch, bool buildSpan = true,
+                            const SettledEdits &settled = {});

@@ -27,6 +27,10 @@ QString selectedSourceText(const QPlainTextEdit *box);
 // the program from handling its events for too long, and a search that
 // finds its hit early need not read the rest.
 constexpr int kSourceTextPiece = 1 << 17;
+// Replace All reads and writes in longer stretches: each is read by
+// several threads at once, and a stretch of edits goes into the box in one
+// go.
+constexpr int kReplaceInBoxStretch = 1 << 19;
 // Characters [from, to) of the box's text, line breaks as "\n".
 QString sourceTextRange(const QPlainTextEdit *box, int from, int to);
 // The first hit in [start, end) of the box's text, or -1, as

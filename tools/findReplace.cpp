@@ -378,22 +378,53 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
     QPointer<findReplace> alive(this);
     QPointer<QPlainTextEdit> box(text1);
     const int findLength = int(what.size());
+    const qsizetype shift = with.size() - what.size();
+    // One clock for the search and the writing between its stretches:
+    // events every eventInterval ms, which is how Cancel and the close box
+    // get through.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    // Events every eventInterval ms, which is how Cancel and the close box
-    // get through; at a hit, the question when they did.
-    const auto check = [&](qsizetype hit) {
-        if (sinceEvents.elapsed() >= eventInterval) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
+    const LetEventsRun letEventsRun = [&] {
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
         if (!alive)
             return false;
         stillSearched(box);
+        return true;
+    };
+    // The run counts in the text as it was; the box holds it as the edits
+    // written so far left it, lengthened by this much.
+    qsizetype lengthened = 0;
+    bool firstWrite = true;
+    const auto write = [&](std::vector<FileEdit> &edits) {
+        if (edits.empty())
+            return true;
+        qsizetype growth = 0;
+        for (FileEdit &edit : edits) {
+            growth += edit.text.size() - (edit.to - edit.from);
+            edit.from += lengthened;
+            edit.to += lengthened;
+        }
+        // Only the hits change, one undo step for the whole run; the window
+        // paints between stretches of it.
+        WriteOptions write;
+        write.letEventsRun = letEventsRun;
+        write.stretchMs = eventInterval;
+        write.joinPrevious = !firstWrite;
+        write.sinceEvents = &sinceEvents;
+        const bool made = writeFileEdits(stillSearched(box), edits, write);
+        firstWrite = false;
+        lengthened += growth;
+        return made && alive;
+    };
+    // At a hit, the question when Cancel came through.
+    const auto check = [&](qsizetype hit) {
+        if (sinceEvents.elapsed() >= eventInterval && !letEventsRun())
+            return false;
         if (hit < 0 || !cancelRequested)
             return true;
-        // The box still holds the text as it was: the hit at hand is there.
-        showHit(box, int(hit), findLength);
+        // The hit at hand lies after every edit written.
+        showHit(box, int(hit + lengthened), findLength);
         wait.off();
         const MsgAnswer answer = msgBox(MsgIcon::Question, MsgButtons::YesNo,
                                         QStringLiteral("Cancel find and replace?"),
@@ -408,39 +439,27 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
         cancelRequested = false;
         return true;
     };
-    // The text is read out of the box stretch by stretch as the pass goes.
-    const TextPositions positions(text1->document());
-    const TextReader read = [&box, &positions](qsizetype from, qsizetype to) {
-        return fileTextRange(stillSearched(box)->document(), positions, from, to);
+    // The text is read out of the box stretch by stretch, each stretch
+    // after the edits written before it.
+    const TextReader read = [&](qsizetype from, qsizetype to) {
+        const QTextDocument *document = stillSearched(box)->document();
+        return fileTextRange(document, TextPositions(document), from + lengthened, to + lengthened);
     };
-    const ReplaceAllResult result = replaceAll(positions.fileLength(), read, what, with, searchStart, searchEnd,
-                                               options, check, kSourceTextPiece, false);
+    ReplaceAllResult result = replaceAll(fileTextLength(text1->document()), read, what, with, searchStart, searchEnd,
+                                         options, check, kReplaceInBoxStretch, false, write);
     if (!alive)
         return result.count;
     stillSearched(box);
-    const qsizetype shift = with.size() - what.size();
+    if (!write(result.edits))
+        return result.count;
     if (result.count > 0) {
-        // Only the hits change; the window paints between stretches of them.
-        WriteOptions write;
-        write.letEventsRun = [&] {
-            QCoreApplication::processEvents();
-            if (!alive)
-                return false;
-            stillSearched(box);
-            return true;
-        };
-        write.stretchMs = eventInterval;
-        writeFileEdits(box, result.edits, write);
-        if (!alive)
-            return result.count;
-        stillSearched(box);
-        const qsizetype afterLast = result.hits.back() + result.count * shift + what.size();
+        const qsizetype afterLast = result.lastHit + result.count * shift + what.size();
         selectFileRange(box, afterLast, afterLast);
     }
     if (result.stoppedAt >= 0) {
         foundPos = int(result.stoppedAt + result.count * shift);
         if (result.count > 0)
-            searchStart = int(result.hits.back() + result.count * shift + what.size());
+            searchStart = int(result.lastHit + result.count * shift + what.size());
     } else {
         foundPos = -1;
         searchStart = 0;

@@ -82,6 +82,39 @@ private slots:
         QCOMPARE(fileSelection(&box).end, qsizetype(5));
     }
 
+    // A long range is read by several threads at once, in runs of whole
+    // blocks: every range reads as the file holds it, whatever cuts, line
+    // breaks and surrogate pairs lie at the seams between the runs.
+    void longRangesReadInRuns()
+    {
+        QString file;
+        QList<int> cuts;
+        for (int line = 0; file.size() < 700000; ++line) {
+            const int length = line % 7 == 0 ? 45000 : 30 + line % 90;
+            const int start = int(file.size());
+            for (int i = 0; i < length; ++i)
+                file += i % 997 == 5 ? QStringLiteral("\U0001F600") : QString(QChar(u'a' + (start + i) % 26));
+            for (int cut = start + 10000; cut < file.size(); cut += 10000) {
+                if (file.at(cut).isLowSurrogate())
+                    ++cut;
+                cuts.append(cut);
+            }
+            file += QLatin1Char('\n');
+        }
+        QPlainTextEdit box;
+        showWithCuts(box, file, cuts);
+        QCOMPARE(fileText(&box), file);
+        const TextPositions positions(box.document());
+        QCOMPARE(positions.fileLength(), file.size());
+        const QList<QPair<int, int>> ranges = {{0, int(file.size())},
+                                               {cuts.first(), cuts.last()},
+                                               {cuts.at(3) - 1, cuts.at(40) + 1},
+                                               {7, int(file.size()) - 7},
+                                               {123457, 123457 + 300001}};
+        for (const auto &[from, to] : ranges)
+            QCOMPARE(fileTextRange(box.document(), positions, from, to), file.mid(from, to - from));
+    }
+
     // Edits keep every cut they span or touch, and undo brings back the
     // very text and cuts.
     void editsKeepTheCuts_data()

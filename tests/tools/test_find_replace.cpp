@@ -319,11 +319,19 @@ private slots:
     }
 
     // A text read in many pieces: the question comes at the hit after the
-    // click, that hit stays, and nothing else is lost or doubled.
+    // click, that hit stays, and nothing else is lost or doubled; also when
+    // Cancel is clicked once the first replacements show in the box.
+    void cancelInALargeText_data()
+    {
+        QTest::addColumn<bool>("onceChanged");
+        QTest::newRow("halfway through the hits") << false;
+        QTest::newRow("once replacements show") << true;
+    }
     void cancelInALargeText()
     {
+        QFETCH(bool, onceChanged);
         const QString line = "<P>the roses in the garden grow near the old wall, and the path leads there.</P>\n";
-        const QString text = line.repeated(2 * kSourceTextPiece / int(line.size()));
+        const QString text = line.repeated(2 * kReplaceInBoxStretch / int(line.size()));
         QPlainTextEdit *box = f.openDocument(text.toLatin1());
         findReplace *dialog = showDialog();
         dialog->eventInterval = 0;
@@ -336,7 +344,19 @@ private slots:
                 questionAt = box->textCursor().selectionStart();
         };
         MidRun midRun;
-        atTick(midRun, int(text.count("the")) / 2, [&] { QTest::mouseClick(dialog->cmdClose, Qt::LeftButton); });
+        const auto clickCancel = [&] { QTest::mouseClick(dialog->cmdClose, Qt::LeftButton); };
+        if (onceChanged) {
+            midRun.timer.setInterval(0);
+            connect(&midRun.timer, &QTimer::timeout, this, [&] {
+                if (box->document()->isModified()) {
+                    midRun.timer.stop();
+                    clickCancel();
+                }
+            });
+            midRun.timer.start();
+        } else {
+            atTick(midRun, int(text.count("the")) / 2, clickCancel);
+        }
         QTest::mouseClick(dialog->cmdReplaceAll, Qt::LeftButton);
         const QString after = sourceText(box);
         QVERIFY(questionAt > 0);
@@ -344,6 +364,42 @@ private slots:
         QCOMPARE(after.left(questionAt), text.left(questionAt).replace("the", "THE"));
         QCOMPARE(after.mid(questionAt), text.mid(questionAt));
         QCOMPARE(countBox(), QString::number(after.count("THE")) + " replacements made.");
+    }
+
+    // Keys typed into the document while a run writes it are refused: the
+    // run places its edits by where they were when it read the text, and a
+    // character typed in between would send every later edit to the wrong
+    // place. After the run the document takes keys again.
+    void typingDuringARun()
+    {
+        const QString line = "<P>the roses in the garden grow near the old wall, and the path leads there.</P>\n";
+        const QString text = line.repeated(3 * kReplaceInBoxStretch / int(line.size()));
+        QPlainTextEdit *box = f.openDocument(text.toLatin1());
+        findReplace *dialog = showDialog();
+        dialog->eventInterval = 0;
+        dialog->txtFindText->setPlainText("the");
+        dialog->txtReplace->setPlainText("THE");
+        bool typed = false;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (!box->document()->isModified())
+                return;
+            timer.stop();
+            QTextCursor start(box->document());
+            box->setTextCursor(start);
+            QTest::keyClicks(box, "zz");
+            typed = true;
+        });
+        timer.start();
+        QTest::mouseClick(dialog->cmdReplaceAll, Qt::LeftButton);
+        QVERIFY(typed);
+        QString expected = text;
+        expected.replace("the", "THE");
+        QCOMPARE(sourceText(box), expected);
+        QCOMPARE(countBox(), QString::number(text.count("the")) + " replacements made.");
+        QTest::keyClicks(box, "q");
+        QCOMPARE(sourceText(box).size(), expected.size() + 1);
     }
 
     // The close box asks the run to stop and leaves the window open.
