@@ -2,6 +2,7 @@
 // wholly old or wholly new after a kill at any moment; files written in
 // place where their folder takes no new file, as an ordinary user sees it.
 
+#include "EditorTestEnvironment.h"
 #include "FileSizeLimit.h"
 #include "MultiReplace.h"
 #include "TextFileRewrite.h"
@@ -26,21 +27,6 @@ namespace {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 struct stat statOf(const QString &path)

@@ -2,6 +2,7 @@
 // one file's text, the recased references, and the rewrite of one file on
 // disk byte for byte.
 
+#include "EditorTestEnvironment.h"
 #include "LinkCase.h"
 #include "MultiReplace.h"
 #include "TextFileRewrite.h"
@@ -33,21 +34,6 @@ QString describe(const QList<FindReplacePair> &pairs)
     for (const FindReplacePair &pair : pairs)
         pieces << pair.find + QLatin1Char('>') + pair.replace;
     return pieces.join(QLatin1Char('|'));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // The pairs as a rewrite's change.
