@@ -250,10 +250,8 @@ QString fileText(const QTextDocument *document, const LetEventsRun &letEventsRun
     text.reserve(positions.fileLength());
     QElapsedTimer stretch;
     stretch.start();
-    for (qsizetype from = 0; from < positions.boxLength(); from += kPiece) {
-        QString piece = boxRange(document, from, qMin(positions.boxLength(), from + kPiece));
-        toFileText(piece, from, positions.cuts());
-        text += piece;
+    for (qsizetype from = 0; from < positions.fileLength(); from += kPiece) {
+        text += fileTextRange(document, positions, from, qMin(positions.fileLength(), from + kPiece));
         if (stretch.elapsed() >= kWriteStretchMs) {
             if (!letEventsRun())
                 return QString();
@@ -580,6 +578,11 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
     // The blocks the edits made longer, to be cut again where they grew
     // past the limit.
     std::vector<int> grown;
+    // The edits of a stretch stop short of the interval by what closing the
+    // last stretch took (the toolkit then takes in the changed lines), so
+    // that events still run within the interval.
+    qint64 editing = options.stretchMs;
+    qint64 editsEnded = 0;
     for (bool first = true; next < changes.size(); first = false) {
         if (tracker)
             tracker->beginWrite();
@@ -630,7 +633,8 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
                 // The clock is read every few edits: an edit costs a few
                 // microseconds, and so does reading the clock.
             } while (next < changes.size() &&
-                     (next % 16 != 0 || !(letEventsRun && stretch.elapsed() >= options.stretchMs)));
+                     (next % 16 != 0 || !(letEventsRun && stretch.elapsed() >= editing)));
+            editsEnded = stretch.elapsed();
             if (tracker)
                 tracker->writeBreakEdits(breakEdits);
             const qsizetype nextFrom =
@@ -641,6 +645,7 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
         }
         if (tracker)
             tracker->endWrite();
+        editing = qMax(qint64(options.stretchMs) / 4, options.stretchMs - (stretch.elapsed() - editsEnded));
         if (next < changes.size()) {
             if (!letEventsRun() || !alive)
                 break;

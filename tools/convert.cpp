@@ -208,6 +208,10 @@ void convertSpecialChars(convert &dialog)
         QCoreApplication::processEvents();
         return !text1.isNull();
     };
+    // Setting the run up (the windows disabled, the pointer changed) took
+    // time of its own: events run before the reading starts its stretches.
+    if (!letEventsRun())
+        throw objectNotSet();
     const QString before = fileText(text1->document(), letEventsRun);
     if (!text1)
         throw objectNotSet();
