@@ -136,7 +136,8 @@ constexpr qsizetype kSharedReading = 1 << 18;
 // the document, waits: Qt looks up every piece of its text apart, and a
 // single thread spends most of a large command reading. Each run is
 // written straight to its place in the result. An empty optional where
-// the work could not be shared out (no thread, no memory).
+// the work could not be shared out (no memory, a run not as long as the
+// positions say).
 std::optional<QString> fileTextShared(const QTextDocument *document, const TextPositions &positions,
                                       qsizetype boxFrom, qsizetype boxTo)
 {
@@ -176,8 +177,13 @@ std::optional<QString> fileTextShared(const QTextDocument *document, const TextP
         try {
             QString piece = run.range.selectedText();
             toFileText(piece, run.boxFrom, positions.cuts());
-            std::copy(piece.cbegin(), piece.cbegin() + qMin(piece.size(), run.fileTo - run.fileFrom),
-                      out + run.fileFrom);
+            // A run that does not fill its place exactly: the caller then
+            // reads the whole range by itself.
+            if (piece.size() != run.fileTo - run.fileFrom) {
+                failed = true;
+                return;
+            }
+            std::copy(piece.cbegin(), piece.cend(), out + run.fileFrom);
         } catch (...) {
             failed = true;  // no memory for it
         }
