@@ -12,7 +12,7 @@ case "$mode" in
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
-packages=(build-essential cmake qt6-base-dev qt6-webengine-dev libgl-dev
+packages=(build-essential cmake qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev
           adwaita-icon-theme fonts-dejavu-core xdg-utils
           libqt6svg6 qt6-image-formats-plugins)
 if [ "$mode" = test ]; then

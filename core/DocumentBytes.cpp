@@ -1,9 +1,10 @@
 #include "DocumentBytes.h"
 
+#include "DocumentPieces.h"
+
 #include <QIODevice>
 #include <QThread>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
@@ -113,13 +114,23 @@ public:
         }
     }
 
-    // Writes the text into `out`, which has room for three bytes a unit.
-    // Returns the end of what it wrote, or nullptr at a character Latin-1
-    // cannot write.
+    // Writes the text into `out`, which has room for three bytes a unit
+    // and three more. Returns the end of what it wrote, or nullptr at a
+    // character Latin-1 cannot write. A pair of surrogates may come in two
+    // calls: the first half waits for the second.
     char *encode(QStringView text, char *out)
     {
         const char16_t *at = text.utf16();
         const char16_t *const end = at + text.size();
+        if (m_highHalf && at < end) {
+            if (QChar::isLowSurrogate(*at)) {
+                out = writeCode(QChar::surrogateToUcs4(m_highHalf, *at), out);
+                ++at;
+            } else {
+                *out++ = '?';
+            }
+            m_highHalf = 0;
+        }
         while (at < end) {
             at = copyAscii(at, end, out);
             if (at == end)
@@ -148,12 +159,11 @@ public:
                 *out++ = char(0x80 | ((unit >> 6) & 0x3F));
                 *out++ = char(0x80 | (unit & 0x3F));
                 ++at;
-            } else if (QChar::isHighSurrogate(unit) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
-                const char32_t code = QChar::surrogateToUcs4(unit, at[1]);
-                *out++ = char(0xF0 | (code >> 18));
-                *out++ = char(0x80 | ((code >> 12) & 0x3F));
-                *out++ = char(0x80 | ((code >> 6) & 0x3F));
-                *out++ = char(0x80 | (code & 0x3F));
+            } else if (QChar::isHighSurrogate(unit) && at + 1 == end) {
+                m_highHalf = unit;
+                ++at;
+            } else if (QChar::isHighSurrogate(unit) && QChar::isLowSurrogate(at[1])) {
+                out = writeCode(QChar::surrogateToUcs4(unit, at[1]), out);
                 at += 2;
             } else {
                 // Half a pair, written as QString::toUtf8 writes it.
@@ -164,11 +174,30 @@ public:
         return out;
     }
 
+    // After the last text: a first half left waiting is half a pair.
+    char *finish(char *out)
+    {
+        if (m_highHalf)
+            *out++ = '?';
+        m_highHalf = 0;
+        return out;
+    }
+
 private:
+    static char *writeCode(char32_t code, char *out)
+    {
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+        return out;
+    }
+
     const LineBreaks &m_breaks;
     const bool m_utf8;
     std::array<EncodedBreak, kBreakKinds> m_encodedBreaks;
     qsizetype m_index;
+    char16_t m_highHalf = 0;
 };
 
 // Runs of whole blocks, each encoded apart (by worker threads for a large
@@ -177,11 +206,11 @@ class SegmentWriter {
 public:
     SegmentWriter(QTextDocument *document, const LineBreaks &breaks, const TextFormat &format, QIODevice &out,
                   int piece)
-        : m_breaks(breaks), m_format(format), m_out(out), m_piece(piece),
-          m_room(qsizetype(piece) * kMostUnitBytes + kMostBreakBytes)
+        : m_document(document), m_breaks(breaks), m_format(format), m_out(out), m_piece(piece),
+          m_room((qsizetype(piece) + 2) * kMostUnitBytes)
     {
-        // Runs of about `piece` characters, by the blocks' mean length;
-        // each is a selection, the whole text's end left out.
+        // Runs of about `piece` characters, by the blocks' mean length,
+        // the whole text's end left out.
         const int blocks = document->blockCount();
         const int end = document->characterCount() - 1;
         const int blocksPerRun =
@@ -193,9 +222,8 @@ public:
             run.firstBreak = int(i) * blocksPerRun;
             const int next = run.firstBreak + blocksPerRun;
             const int to = next < blocks ? document->findBlockByNumber(next).position() : end;
-            run.text = QTextCursor(document);
-            run.text.setPosition(from);
-            run.text.setPosition(to, QTextCursor::KeepAnchor);
+            run.from = from;
+            run.to = to;
             from = to;
         }
     }
@@ -241,9 +269,8 @@ public:
 
 private:
     struct Run {
-        // Made, positioned and let go by the thread that owns the document;
-        // a worker only reads its text.
-        QTextCursor text;
+        int from = 0;
+        int to = 0;
         int firstBreak = 0;
         std::vector<QByteArray> pieces;
         qsizetype lastSize = 0;  // of the last piece; the others are full
@@ -289,35 +316,35 @@ private:
     }
 
     // The run's text, each block end a line break, a slice of at most
-    // `piece` characters at a time.
+    // `piece` characters at a time, read where the document keeps it.
     void encodeRun(size_t index)
     {
         Run &run = m_runs[index];
-        // One copy of the run's characters: Qt looks each block up apart
-        // when asked for a block's text, but walks a selection's pieces in
-        // order.
-        const QString text = run.text.selectedText();
         PieceEncoder encoder(m_breaks, m_format, run.firstBreak);
         run.pieces.push_back(takePiece());
         char *start = run.pieces.back().data();
         char *at = start;
-        for (QStringView rest(text); !rest.isEmpty();) {
-            qsizetype take = qMin<qsizetype>(rest.size(), m_piece);
-            // A surrogate pair is written whole, with the next slice.
-            if (take < rest.size() && rest.at(take - 1).isHighSurrogate())
-                --take;
-            if (start + m_room - at < take * kMostUnitBytes) {
+        const auto roomFor = [&](qsizetype units) {
+            if (start + m_room - at < (units + 1) * kMostUnitBytes) {
                 run.pieces.back().truncate(at - start);
                 run.pieces.push_back(takePiece());
                 start = at = run.pieces.back().data();
             }
-            at = encoder.encode(rest.first(take), at);
-            if (!at) {
-                run.notLatin1 = true;
-                return;
+        };
+        readDocumentPieces(m_document, run.from, run.to, [&](QStringView text) {
+            while (!text.isEmpty() && at) {
+                const qsizetype take = qMin<qsizetype>(text.size(), m_piece);
+                roomFor(take);
+                at = encoder.encode(text.first(take), at);
+                text = text.sliced(take);
             }
-            rest = rest.sliced(take);
+        });
+        if (!at) {
+            run.notLatin1 = true;
+            return;
         }
+        roomFor(1);
+        at = encoder.finish(at);
         run.lastSize = at - start;
     }
 
@@ -343,6 +370,7 @@ private:
     // Runs encoded ahead of the one being written, at most.
     static constexpr size_t kAhead = 12;
 
+    const QTextDocument *const m_document;
     const LineBreaks &m_breaks;
     const TextFormat m_format;
     QIODevice &m_out;
@@ -369,10 +397,9 @@ EncodeResult writeDocument(QTextDocument *document, const LineBreaks &breaks, co
     // The text is read a run of blocks at a time, and encoded into pieces
     // of bytes used again and again: a copy of the whole text would cost as
     // much again in fresh memory as the text itself, and the first touch
-    // of fresh memory would be most of what a save costs. Qt reads its
-    // document slowly (it looks up where each piece of text lies), so for
-    // a large text worker threads share the reading, while this thread,
-    // which alone may change the document, waits for them.
+    // of fresh memory would be most of what a save costs. For a large text
+    // worker threads share the reading and encoding, while this thread,
+    // which alone may change the document, writes what they made.
     const int workers = qBound(1, QThread::idealThreadCount() - 1, 6);
     return SegmentWriter(document, breaks, format, out, piece).write(workers);
 }

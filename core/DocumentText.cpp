@@ -1,5 +1,7 @@
 #include "DocumentText.h"
 
+#include "DocumentPieces.h"
+
 #include "LineBreakTracker.h"
 
 #include <QElapsedTimer>
@@ -44,13 +46,45 @@ qsizetype countBlockBreaks(const QString &text)
     return std::count_if(text.begin(), text.end(), breaksBlock);
 }
 
-// The box's characters [from, to), each of its block ends a U+2029.
-QString boxRange(const QTextDocument *document, qsizetype from, qsizetype to)
+// Writes the file text of the box's characters [boxFrom, boxTo) to `out`,
+// read where the document keeps them: a block end is "\n" unless it is a
+// cut. Returns how many characters that text has; past `room` of them
+// nothing is written (positions that do not match the document).
+qsizetype readFileText(const QTextDocument *document, qsizetype boxFrom, qsizetype boxTo,
+                       const std::vector<qsizetype> &cuts, QChar *out, qsizetype room)
 {
-    QTextCursor range(const_cast<QTextDocument *>(document));
-    range.setPosition(int(from));
-    range.setPosition(int(to), QTextCursor::KeepAnchor);
-    return range.selectedText();
+    auto cut = std::lower_bound(cuts.begin(), cuts.end(), boxFrom);
+    qsizetype written = 0;
+    qsizetype at = boxFrom;  // where the piece starts in the box
+    const auto put = [&](const QChar *from, qsizetype size) {
+        if (written + size <= room)
+            std::copy(from, from + size, out + written);
+        written += size;
+    };
+    readDocumentPieces(document, int(boxFrom), int(boxTo), [&](QStringView piece) {
+        const QChar *const data = piece.data();
+        const qsizetype size = piece.size();
+        // The block ends are found by Qt's string search, which looks at
+        // many characters at a time.
+        for (qsizetype i = 0; i < size;) {
+            const qsizetype found = size - i == 1 && data[i] == QChar::ParagraphSeparator
+                                        ? 0
+                                        : QStringView(data + i, size - i).indexOf(QChar::ParagraphSeparator);
+            const qsizetype end = found < 0 ? size : i + found;
+            put(data + i, end - i);
+            if (end == size)
+                break;
+            while (cut != cuts.end() && *cut < at + end)
+                ++cut;
+            if (cut == cuts.end() || *cut != at + end) {
+                const QChar lineEnd = QLatin1Char('\n');
+                put(&lineEnd, 1);
+            }
+            i = end + 1;
+        }
+        at += size;
+    });
+    return written;
 }
 
 // Takes the cuts out of box text that starts at box position `from`, and
@@ -129,22 +163,21 @@ qsizetype TextPositions::toFile(qsizetype boxPosition) const
 namespace {
 
 // Stretches of text this long or longer are read by several threads.
-constexpr qsizetype kSharedReading = 1 << 18;
+constexpr qsizetype kSharedReading = 1 << 21;
 
 // The file text of the box's characters [boxFrom, boxTo), read in runs of
 // whole blocks by worker threads while this thread, which alone may change
-// the document, waits: Qt looks up every piece of its text apart, and a
-// single thread spends most of a large command reading. Each run is
-// written straight to its place in the result. An empty optional where
-// the work could not be shared out (no memory, a run not as long as the
-// positions say).
+// the document, waits: most of the reading is the first touch of the
+// result's fresh memory, which threads share out well. Each run is written
+// straight to its place in the result. An empty optional where a run is
+// not as long as the positions say.
 std::optional<QString> fileTextShared(const QTextDocument *document, const TextPositions &positions,
                                       qsizetype boxFrom, qsizetype boxTo)
 {
     const int runs = qBound(2, QThread::idealThreadCount(), 8);
     struct Run {
-        QTextCursor range;  // made and let go by this thread
         qsizetype boxFrom = 0;
+        qsizetype boxTo = 0;
         qsizetype fileFrom = 0;
         qsizetype fileTo = 0;
     };
@@ -161,10 +194,8 @@ std::optional<QString> fileTextShared(const QTextDocument *document, const TextP
         if (to == from)
             continue;
         Run run;
-        run.range = QTextCursor(const_cast<QTextDocument *>(document));
-        run.range.setPosition(int(from));
-        run.range.setPosition(int(to), QTextCursor::KeepAnchor);
         run.boxFrom = from;
+        run.boxTo = to;
         run.fileFrom = positions.toFile(from) - fileFrom;
         run.fileTo = positions.toFile(to) - fileFrom;
         parts.push_back(std::move(run));
@@ -174,19 +205,11 @@ std::optional<QString> fileTextShared(const QTextDocument *document, const TextP
     QChar *out = text.data();
     std::atomic<bool> failed = false;
     const auto read = [&](const Run &run) {
-        try {
-            QString piece = run.range.selectedText();
-            toFileText(piece, run.boxFrom, positions.cuts());
-            // A run that does not fill its place exactly: the caller then
-            // reads the whole range by itself.
-            if (piece.size() != run.fileTo - run.fileFrom) {
-                failed = true;
-                return;
-            }
-            std::copy(piece.cbegin(), piece.cend(), out + run.fileFrom);
-        } catch (...) {
-            failed = true;  // no memory for it
-        }
+        // A run that does not fill its place exactly: the caller then
+        // reads the whole range by itself.
+        const qsizetype room = run.fileTo - run.fileFrom;
+        if (readFileText(document, run.boxFrom, run.boxTo, positions.cuts(), out + run.fileFrom, room) != room)
+            failed = true;
     };
     // The program's pool keeps its threads between reads: starting a
     // thread costs more here than reading a run. A run no thread is free
@@ -216,28 +239,10 @@ std::optional<QString> fileTextShared(const QTextDocument *document, const TextP
 
 QString fileText(const QTextDocument *document)
 {
-    // The raw text keeps every character as typed (toPlainText() would
-    // turn no-break spaces into blanks); only its block separators stand
-    // for line breaks, the n-th for break n of the record.
-    QString text = document->toRawText();
-    const std::vector<qsizetype> &wraps = wrapsOf(document);
-    auto wrap = wraps.begin();
-    qsizetype breakIndex = 0;
-    QChar *begin = text.data();
-    QChar *to = begin;
-    for (const QChar *from = begin, *end = begin + text.size(); from != end; ++from) {
-        if (*from != QChar::ParagraphSeparator) {
-            *to++ = *from;
-            continue;
-        }
-        if (wrap != wraps.end() && *wrap == breakIndex)
-            ++wrap;
-        else
-            *to++ = QLatin1Char('\n');
-        ++breakIndex;
-    }
-    text.truncate(to - begin);
-    return text;
+    // Every character as typed (toPlainText() would turn no-break spaces
+    // into blanks); only the block ends stand for line breaks.
+    const TextPositions positions(document);
+    return fileTextRange(document, positions, 0, positions.fileLength());
 }
 
 QString fileText(const QPlainTextEdit *box)
@@ -282,8 +287,8 @@ QString fileTextRange(const QTextDocument *document, const TextPositions &positi
         if (std::optional<QString> text = fileTextShared(document, positions, boxFrom, boxTo))
             return std::move(*text);
     }
-    QString text = boxRange(document, boxFrom, boxTo);
-    toFileText(text, boxFrom, positions.cuts());
+    QString text(boxTo - boxFrom, Qt::Uninitialized);
+    text.truncate(readFileText(document, boxFrom, boxTo, positions.cuts(), text.data(), text.size()));
     return text;
 }
 
@@ -599,6 +604,7 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
             // A source box holds its text in one format: asked once, not at
             // every edit.
             const QTextCharFormat format = cursor.charFormat();
+            const int formatIndex = documentFormatIndex(document, format);
             std::vector<BreakEdit> breakEdits;
             qsizetype breakShift = 0;
             do {
@@ -606,12 +612,7 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
                 const qsizetype from = change.from + boxShift;
                 const qsizetype to = change.to + boxShift;
                 if (change.short_) {
-                    cursor.setPosition(int(from));
-                    cursor.setPosition(int(to), QTextCursor::KeepAnchor);
-                    if (change.text && !change.text->isEmpty())
-                        cursor.insertText(*change.text, format);
-                    else
-                        cursor.removeSelectedText();
+                    replaceInBlock(document, int(from), int(to), change.text ? *change.text : QString(), formatIndex);
                     boxShift += (change.text ? change.text->size() : 0) - (to - from);
                     continue;
                 }

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -253,6 +255,36 @@ struct FileBatch::Entry {
     std::optional<FileStamp> was;  // none: no file had the name
 };
 
+namespace {
+
+// Old files this large are let go of after the rename by a thread of their
+// own: the file system frees a file's blocks when its last name and its
+// last descriptor are gone, some milliseconds a hundred megabytes, which
+// nobody need wait for.
+constexpr off_t kLargeOldFile = 1 << 20;
+
+// A descriptor that keeps the old file until it is let go of; -1 for a
+// small file, or where none could be had (the rename frees it then).
+int holdLargeOldFile(const QString &target, const std::optional<FileStamp> &was)
+{
+    if (!was || was->size < kLargeOldFile)
+        return -1;
+    return ::open(native(target).constData(), O_PATH | O_CLOEXEC);
+}
+
+void letGoInTheBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 FileBatch::FileBatch() = default;
 
 FileBatch::~FileBatch()
@@ -397,8 +429,10 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
     for (const Entry &entry : entries) {
         // A file changed since it was read keeps that change; a file that
         // has come where there was none stays.
-        const bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.was
-                             && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
+        bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.was;
+        const int oldFile = written ? holdLargeOldFile(entry.target, entry.was) : -1;
+        written = written && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
+        letGoInTheBackground(oldFile);
         if (!written)
             ::unlink(entry.temporary.constData());
         ++renamed;

@@ -1,6 +1,10 @@
 #include "FindText.h"
 
 #include <QChar>
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 char32_t codePointBefore(QStringView text, qsizetype pos)
 {
@@ -30,6 +34,47 @@ bool isWordCharacter(char32_t c)
     return c != 0 && QChar::isLetterOrNumber(c);
 }
 
+// The first place at or after `from` where `what` stands in `text`, or
+// -1. The first and the last unit of `what` are looked for at eight places
+// at once, and only where both stand is the rest compared.
+qsizetype findExact(QStringView text, QStringView what, qsizetype from)
+{
+    const qsizetype length = what.size();
+    const qsizetype lastStart = text.size() - length;
+    if (length == 0 || from > lastStart)
+        return -1;
+    const char16_t *const units = text.utf16();
+    const char16_t *const wanted = what.utf16();
+    const char16_t first = wanted[0];
+    const char16_t last = wanted[length - 1];
+    const auto matchesAt = [&](qsizetype at) {
+        return length <= 2 || std::equal(wanted + 1, wanted + length - 1, units + at + 1);
+    };
+    qsizetype at = from;
+#ifdef __SSE2__
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    // Eight places at a time, all of them places a hit may start.
+    for (; at + 8 <= lastStart + 1; at += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at + length - 1));
+        unsigned both = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(heads, firsts), _mm_cmpeq_epi16(tails, lasts))));
+        while (both) {
+            const int bit = __builtin_ctz(both);
+            if (matchesAt(at + bit / 2))
+                return at + bit / 2;
+            both &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at <= lastStart; ++at) {
+        if (units[at] == first && units[at + length - 1] == last && matchesAt(at))
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 int findOptions(bool wholeWord, bool matchCase)
@@ -39,8 +84,8 @@ int findOptions(bool wholeWord, bool matchCase)
 
 TextFinder::TextFinder(const QString &what, int options)
     : m_matcher(what, (options & FindOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive),
-      m_length(what.size()),
-      m_wholeWord(options & FindOption::WholeWord)
+      m_what(what), m_length(what.size()), m_wholeWord(options & FindOption::WholeWord),
+      m_matchCase(options & FindOption::MatchCase)
 {
 }
 
@@ -61,7 +106,7 @@ qsizetype TextFinder::next(QStringView text, qsizetype start, qsizetype end, cha
     // Only the range is searched: a hit reaching past its end does not count.
     const QStringView range = text.first(end);
     for (qsizetype from = start;;) {
-        const qsizetype hit = m_matcher.indexIn(range, from);
+        const qsizetype hit = m_matchCase ? findExact(range, m_what, from) : m_matcher.indexIn(range, from);
         if (hit < 0 || !m_wholeWord || standsAlone(text, hit, hit == start ? beforeStart : TextDecides))
             return hit;
         from = hit + 1;

@@ -36,9 +36,11 @@ public:
 private:
     bool standsAlone(QStringView text, qsizetype pos, char32_t before) const;
 
-    QStringMatcher m_matcher;
+    QStringMatcher m_matcher;  // for any case
+    QString m_what;
     qsizetype m_length;
     bool m_wholeWord;
+    bool m_matchCase;
 };
 
 // The code point that ends just before pos, or 0 at the start of the text.

@@ -60,7 +60,12 @@ ReplaceAllResult replaceAll(qsizetype textLength, const TextReader &read, const 
                     last->text += with;
                     last->to = hit + length;
                 } else {
-                    result.edits.push_back({hit, hit + length, with});
+                    // Room for a few more hits and gaps on the line: one
+                    // allocation where growing would take several.
+                    QString text;
+                    text.reserve(4 * with.size() + 64);
+                    text += with;
+                    result.edits.push_back({hit, hit + length, std::move(text)});
                 }
             }
             // What stands before the text right after this replacement.

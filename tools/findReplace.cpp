@@ -418,8 +418,12 @@ int findReplace::runReplaceAll(QPlainTextEdit *text1, const QString &what, const
         return made && alive;
     };
     // At a hit, the question when Cancel came through.
+    // The clock is read at every 16th hit only (a hit costs less than
+    // reading the clock), unless events are to run at every hit.
+    unsigned hitsSinceClock = 0;
     const auto check = [&](qsizetype hit) {
-        if (sinceEvents.elapsed() >= eventInterval && !letEventsRun())
+        const bool clockDue = eventInterval <= 0 || hit < 0 || ++hitsSinceClock % 16 == 0;
+        if (clockDue && sinceEvents.elapsed() >= eventInterval && !letEventsRun())
             return false;
         if (hit < 0 || !cancelRequested)
             return true;

@@ -639,6 +639,26 @@ private slots:
                  encodeText(sourceTextOf(document), decoded.breaks, format));
     }
 
+    // The document keeps its text in pieces, and an edit may leave the two
+    // halves of a surrogate pair in different pieces: the pair is still
+    // one character of the file, and a half alone is written as "?".
+    void writeDocument_pairAcrossTheDocumentsPieces()
+    {
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("a\xD83D" "b\xD83D"));
+        QTextCursor cursor(&document);
+        cursor.setPosition(2);
+        cursor.insertText(QStringLiteral("\xDE00"));  // the second half, kept apart
+        cursor.setPosition(0);
+        cursor.insertText(QStringLiteral("\xDE01z"));  // a second half with no first
+        TextFormat format;
+        format.utf8 = true;
+        format.bom = false;
+        for (int piece : {2, 3, 1 << 18})
+            QCOMPARE(writtenBytes(document, LineBreaks(), format, piece),
+                     QByteArray("?za\xF0\x9F\x98\x80" "b?"));
+    }
+
     // A text large enough to be read and encoded by worker threads, run by
     // run: every kind of character and of line break, anywhere, comes out
     // byte for byte; a character Latin-1 cannot write stops it wherever it

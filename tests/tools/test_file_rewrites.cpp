@@ -276,6 +276,33 @@ private slots:
         QVERIFY(!batch.holds(paths[0]));
     }
 
+    // A large file replaced by a save is let go of after the rename (the
+    // blocks it frees are no part of the save): its new bytes are in place
+    // at once, and no descriptor of the old file stays open for long.
+    void save_largeOldFileLetGo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.html");
+        writeBytes(path, QByteArray(3 << 20, 'o'));
+        const QByteArray newBytes = QByteArray(2 << 20, 'n') + "</HTML>\n";
+        const auto oldOnesOpen = [] {
+            int open = 0;
+            const QDir descriptors("/proc/self/fd");
+            for (const QString &fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                char target[4096];
+                const ssize_t size = ::readlink(native(descriptors.filePath(fd)).constData(), target, sizeof target);
+                open += size > 0 && QByteArray(target, int(size)).contains("large.html");
+            }
+            return open;
+        };
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(saveWholeFile(path, newBytes));
+            QCOMPARE(readBytes(path), newBytes);
+            QCOMPARE(namesIn(dir.path()), QStringList({"large.html"}));
+        }
+        QTRY_COMPARE(oldOnesOpen(), 0);
+    }
+
     // A batch that goes without a commit leaves every file as it was and
     // nothing beside them.
     void batch_droppedWithoutCommit()

@@ -68,6 +68,34 @@ private slots:
         QCOMPARE(findText(text, what, start, end, options), qsizetype(hit));
     }
 
+    // Match case looks at many places at once: on texts of few letters,
+    // full of near hits, every hit is the one a plain search finds, from
+    // every start and with every range end, hits at the very end included.
+    void matchCaseFindsWhatAPlainSearchFinds()
+    {
+        QRandomGenerator random(1215);
+        const QString letters = QStringLiteral("ab\u00e9\U0001F600");
+        for (int round = 0; round < 300; ++round) {
+            QString text;
+            const int size = int(random.bounded(60));
+            while (text.size() < size)
+                text += letters.at(int(random.bounded(int(letters.size()))));
+            const int from = int(random.bounded(qMax(1, int(text.size()) - 1)));
+            const int length = 1 + int(random.bounded(qMin(12, int(text.size()) - from + 1)));
+            // Mostly a piece of the text itself; now and then with its last
+            // unit changed, to be found nowhere or elsewhere.
+            QString what = text.mid(from, length);
+            if (what.isEmpty() || random.bounded(4) == 0)
+                what += letters.at(int(random.bounded(int(letters.size()))));
+            for (int end = 0; end <= text.size(); end += 1 + int(random.bounded(7))) {
+                for (int start = 0; start <= end; ++start) {
+                    const qsizetype plain = QStringView(text).first(end).indexOf(what, start);
+                    QCOMPARE(findText(text, what, start, end, Case), plain);
+                }
+            }
+        }
+    }
+
     void replaceAllOverARange_data()
     {
         QTest::addColumn<QString>("text");
