@@ -163,6 +163,8 @@ qsizetype TextPositions::toFile(qsizetype boxPosition) const
 namespace {
 
 // Stretches of text this long or longer are read by several threads.
+// A shorter one is read sooner by the thread that then searches it: the
+// text is still in that processor's cache.
 constexpr qsizetype kSharedReading = 1 << 21;
 
 // The file text of the box's characters [boxFrom, boxTo), read in runs of
