@@ -35,6 +35,11 @@
 //                                       copy (toRawText) in fresh memory
 //   200 files of 20 KB                  in one File > Open
 //   one line of 10 MB                   open, then 20 keys, each with its paint
+//   1,000,000 characters on one line    CPU time per typed key after the
+//                                       text was pasted into an empty file,
+//                                       against the same keys in the same
+//                                       text opened from a file (goal:
+//                                       within 1.5x); and the paste itself
 //
 // Usage: bench_editor [rounds, default 5]
 // (bench_editor --memory floor|editor <folder> and
@@ -49,12 +54,14 @@
 
 #include "BenchHtml.h"
 #include "CDocument.h"
+#include "DocumentText.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,6 +88,7 @@ const int kKeys = 200;
 const char kLine[] = "lorem ipsum dolor sit amet consectetur adipis";
 const int kLineKeys = 5 * sizeof kLine;  // five lines of 45 letters and their Return
 const int kLongLineKeys = 20;
+const qsizetype kPastedCharacters = 1000000;
 
 // Minified HTML: one line of the size asked for.
 QByteArray makeOneLine(qint64 bytes)
@@ -520,6 +528,12 @@ int main(int argc, char **argv)
     const QString longLine = dir.filePath(QStringLiteral("oneline.html"));
     writeFile(longLine, makeOneLine(10 * 1024 * 1024));
     const QString plainCopy = dir.filePath(QStringLiteral("plain.html"));
+    // The text that is pasted, and the same text as a file.
+    const QString pasted = QString::fromUtf8(makeOneLine(2 * kPastedCharacters)).left(kPastedCharacters);
+    const QString pastedAsFile = dir.filePath(QStringLiteral("pasted.html"));
+    writeFile(pastedAsFile, pasted.toUtf8());
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.html"));
+    writeFile(emptyFile, QByteArray());
     QStringList manyFiles;
     for (int i = 0; i < 200; ++i) {
         manyFiles << dir.filePath(QStringLiteral("many/page%1.html").arg(i));
@@ -544,7 +558,7 @@ int main(int argc, char **argv)
         floorKeyAtStart, editorKeyAtStart,
         floorKeyOnePlace, editorKeyOnePlace, floorSplit, editorSplit, floorSplitMb, editorSplitMb,
         plainSave, editorSave, saveFaults, firstTouch, editorSaveCpu, walkRead, copyRead, replaceSave,
-        layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen;
+        layoutsPerKey, lineOpen, lineKeyWorst, lineKeyMedian, manyOpen, openedKey, pastedKey, pasteMs;
     for (int round = 0; round < rounds; ++round) {
         // ---- 50 MB: open and type ----
         {
@@ -621,6 +635,27 @@ int main(int argc, char **argv)
             lineKeyWorst.push_back(typing.worstWall);
             lineKeyMedian.push_back(typing.medianWall);
         }
+        // ---- 1,000,000 characters: opened from a file, and pasted ----
+        {
+            Editor editor(dir.path());
+            CDocument *doc = editor.open(pastedAsFile);
+            settle();
+            openedKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::OnePlace, 5000).cpuPerKey);
+        }
+        {
+            Editor editor(dir.path());
+            CDocument *doc = editor.open(emptyFile);
+            QGuiApplication::clipboard()->setText(pasted);
+            settle();
+            QElapsedTimer timer;
+            timer.start();
+            editor.w->action(QStringLiteral("mnuEdit_Paste"))->trigger();
+            settle();
+            pasteMs.push_back(msSince(timer));
+            if (fileTextLength(doc->SourceRTB()->document()) != kPastedCharacters)
+                qFatal("Edit > Paste did not paste the text");
+            pastedKey.push_back(typeKeys(doc->SourceRTB(), kKeys, KeyPattern::OnePlace, 5000).cpuPerKey);
+        }
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
@@ -651,5 +686,10 @@ int main(int argc, char **argv)
     row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
     row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");
     row("one 10 MB line: median of 20 keys", median(lineKeyMedian), 0, "ms", "");
+    // Against the same text opened from a file, not against the floor.
+    const bool pasteWithin = median(pastedKey) <= 1.5 * median(openedKey);
+    row("CPU per key, 1,000,000 chars pasted / opened", 1000 * median(pastedKey), 1000 * median(openedKey), "us",
+        pasteWithin ? "within 1.5x" : "within 1.5x MISSED");
+    row("  the paste of 1,000,000 chars", median(pasteMs), 0, "ms", "");
     return 0;
 }

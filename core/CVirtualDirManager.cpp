@@ -83,7 +83,7 @@ bool CVirtualDirManager::WriteVDirs()
         text += dir->FileSystemPath() + kSeparator + dir->URL() + QLatin1Char('\n');
     }
     TextFormat format = m_fileFormat;
-    format.crlf = false;
+    format.lineEnd = LineBreak::Lf;
     return saveWholeFile(m_vdirFilePath, encodeText(text, format));
 }
 

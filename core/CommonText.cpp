@@ -174,6 +174,42 @@ QList<htmlLink> findLinks(QPlainTextEdit *box, const QString &attribute, bool &b
 
 // ---- Words and markers ----
 
+namespace {
+
+// The letter at `at` in capitals (`upper`) or small, as one letter: a
+// letter whose other case is written longer stays as it is, and so does
+// one that is half of a surrogate pair left alone.
+void recaseLetterAt(QString &text, qsizetype at, bool upper)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        const QString pair = text.sliced(at, 2);
+        const QString recased = upper ? pair.toUpper() : pair.toLower();
+        if (recased.size() == 2)
+            text.replace(at, 2, recased);
+        return;
+    }
+    text[at] = upper ? c.toUpper() : c.toLower();
+}
+
+} // namespace
+
+QString applyWordStartCase(QString &text, int mode)
+{
+    if (mode != 1 && mode != 2)
+        return text;
+    if (mode == 2)
+        text = text.toLower();
+    bool wordStart = true;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool space = text.at(at).isSpace();
+        if (wordStart && !space)
+            recaseLetterAt(text, at, mode == 2);
+        wordStart = space;
+    }
+    return text;
+}
+
 QString applyWordCase(QString &text, const QString &delimiter, int mode)
 {
     if ((mode != 1 && mode != 2) || text.isEmpty())

@@ -64,6 +64,10 @@ QList<htmlLink> findLinks(QPlainTextEdit *box, const QString &attribute, bool &b
 // and every letter after the delimiter capital. Other modes change nothing.
 // The text holds the result as well.
 QString applyWordCase(QString &text, const QString &delimiter, int mode);
+// The same with words as a reader sees them: a word starts at the start of
+// the text and after any white space (a blank, a tab, a line end, a
+// no-break space).
+QString applyWordStartCase(QString &text, int mode);
 
 // The text after the first start marker up to the first end marker after it
 // (markers found without regard to case); the whole rest with an empty end

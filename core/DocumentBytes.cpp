@@ -21,11 +21,13 @@
 namespace {
 
 // The characters of one line break in the file.
-QStringView breakChars(LineBreak kind, bool crlf)
+QStringView breakChars(LineBreak kind, LineBreak fileLineEnd)
 {
     switch (kind) {
     case LineBreak::FileLineEnd:
-        return crlf ? QStringView(u"\r\n") : QStringView(u"\n");
+        return fileLineEnd == LineBreak::Lf ? QStringView(u"\n")
+               : fileLineEnd == LineBreak::Cr ? QStringView(u"\r")
+                                              : QStringView(u"\r\n");
     case LineBreak::Lf:
         return u"\n";
     case LineBreak::CrLf:
@@ -103,7 +105,7 @@ public:
         : m_breaks(breaks), m_utf8(format.utf8), m_index(firstBreak)
     {
         for (int kind = 0; kind < kBreakKinds; ++kind) {
-            const QStringView chars = breakChars(LineBreak(kind), format.crlf);
+            const QStringView chars = breakChars(LineBreak(kind), format.lineEnd);
             EncodedBreak &encoded = m_encodedBreaks[size_t(kind)];
             const QByteArray bytes = m_utf8 ? chars.toUtf8() : chars.toLatin1();
             encoded.writable = m_utf8 || std::all_of(chars.begin(), chars.end(), [](QChar c) {

@@ -637,8 +637,17 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
                     cursor.removeSelectedText();
                 const qsizetype written = change.text ? change.text->size() : 0;
                 boxShift += written - (to - from);
-                if (written > to - from || toBlock > fromBlock)
-                    grown.push_back(document->findBlock(int(from + written)).blockNumber());
+                // Each line the new text runs through may now be too long
+                // to show whole. A box without a record has no cuts: a cut
+                // there would be a line end of its text.
+                if (tracker && (written > to - from || toBlock > fromBlock)) {
+                    const qsizetype end = from + written;
+                    for (QTextBlock block = document->findBlock(int(from)); block.isValid() && block.position() <= end;
+                         block = block.next()) {
+                        if (block.length() - 1 > kDisplayLineLimit)
+                            grown.push_back(block.blockNumber());
+                    }
+                }
                 // The clock is read every few edits: an edit costs a few
                 // microseconds, and so does reading the clock.
             } while (next < changes.size() &&
@@ -694,16 +703,142 @@ bool replaceSelectionAcrossBreaks(QPlainTextEdit *box, const QString &text)
     return true;
 }
 
-void editAsOneStep(QPlainTextEdit *box, const std::function<void()> &edit)
+// ---- Changed copies ----
+
+namespace {
+
+bool endsInsidePair(QStringView text, qsizetype at)
 {
-    // An edit that takes no break away needs no step of its own (and an
-    // empty step would cost the user an undo that does nothing).
-    if (!LineBreakTracker::of(box->document()) || !selectionSpansBreaks(box)) {
-        edit();
-        return;
+    return at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate();
+}
+
+// How many characters the two share at their start and, after that, at
+// their end; neither count splits a surrogate pair.
+std::pair<qsizetype, qsizetype> sharedEnds(QStringView a, QStringView b)
+{
+    const qsizetype most = qMin(a.size(), b.size());
+    qsizetype head = 0;
+    while (head < most && a.at(head) == b.at(head))
+        ++head;
+    if (endsInsidePair(a, head) || endsInsidePair(b, head))
+        --head;
+    qsizetype tail = 0;
+    while (tail < most - head && a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+        ++tail;
+    if (endsInsidePair(a, a.size() - tail) || endsInsidePair(b, b.size() - tail))
+        --tail;
+    return {head, tail};
+}
+
+// The positions of the line ends of the text.
+std::vector<qsizetype> lineEndsOf(QStringView text)
+{
+    std::vector<qsizetype> ends;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        ends.push_back(at);
+    return ends;
+}
+
+// The line ends of `before` that `after` keeps, as pairs of their indexes
+// in the two, rising. When both hold as many, each is kept. Otherwise the
+// lines they share from the start on keep the line ends around them, and
+// so do the lines they share from the end back; a line in between, which
+// the change added, took away or rewrote, is written as it now stands.
+std::vector<std::pair<qsizetype, qsizetype>> keptLineEnds(QStringView before, const std::vector<qsizetype> &beforeEnds,
+                                                        QStringView after, const std::vector<qsizetype> &afterEnds)
+{
+    const qsizetype m = qsizetype(beforeEnds.size());
+    const qsizetype n = qsizetype(afterEnds.size());
+    std::vector<std::pair<qsizetype, qsizetype>> kept;
+    if (m == n) {
+        for (qsizetype i = 0; i < m; ++i)
+            kept.push_back({i, i});
+        return kept;
     }
-    LineBreakTracker::Step step(box->document());
-    edit();
+    if (m == 0 || n == 0)
+        return kept;
+    // Line i of a text runs from the end of line end i - 1 to line end i.
+    const auto line = [](QStringView text, const std::vector<qsizetype> &ends, qsizetype i) {
+        const qsizetype start = i == 0 ? 0 : ends[size_t(i - 1)] + 1;
+        const qsizetype end = i < qsizetype(ends.size()) ? ends[size_t(i)] : text.size();
+        return text.sliced(start, end - start);
+    };
+    // From the start: line end i follows line i, which may have changed;
+    // the next one is kept only while the line between them is the same.
+    qsizetype front = 0;
+    while (front < m && front < n && (front == 0 || line(before, beforeEnds, front) == line(after, afterEnds, front))) {
+        kept.push_back({front, front});
+        ++front;
+    }
+    // From the end, likewise, never back past what the start kept.
+    std::vector<std::pair<qsizetype, qsizetype>> back;
+    for (qsizetype k = 1; m - k >= front && n - k >= front; ++k) {
+        if (k > 1 && line(before, beforeEnds, m - k + 1) != line(after, afterEnds, n - k + 1))
+            break;
+        back.push_back({m - k, n - k});
+    }
+    kept.insert(kept.end(), back.rbegin(), back.rend());
+    return kept;
+}
+
+} // namespace
+
+std::vector<FileEdit> changedStretches(QStringView before, QStringView after, qsizetype at)
+{
+    const auto [head, tail] = sharedEnds(before, after);
+    const QStringView oldPart = before.sliced(head, before.size() - head - tail);
+    const QStringView newPart = after.sliced(head, after.size() - head - tail);
+    const std::vector<qsizetype> oldEnds = lineEndsOf(oldPart);
+    const std::vector<qsizetype> newEnds = lineEndsOf(newPart);
+    std::vector<FileEdit> edits;
+    // The stretches between two kept line ends (and before the first, and
+    // after the last) are each written where they differ.
+    const auto stretch = [&](qsizetype oldFrom, qsizetype oldTo, qsizetype newFrom, qsizetype newTo) {
+        const QStringView was = oldPart.sliced(oldFrom, oldTo - oldFrom);
+        const QStringView is = newPart.sliced(newFrom, newTo - newFrom);
+        if (was == is)
+            return;
+        const auto [same, sameTail] = sharedEnds(was, is);
+        const qsizetype from = at + head + oldFrom + same;
+        edits.push_back({from, at + head + oldTo - sameTail, is.sliced(same, is.size() - same - sameTail).toString()});
+    };
+    qsizetype oldFrom = 0;
+    qsizetype newFrom = 0;
+    for (const auto &[oldEnd, newEnd] : keptLineEnds(oldPart, oldEnds, newPart, newEnds)) {
+        const qsizetype oldAt = oldEnds[size_t(oldEnd)];
+        const qsizetype newAt = newEnds[size_t(newEnd)];
+        stretch(oldFrom, oldAt, newFrom, newAt);
+        oldFrom = oldAt + 1;
+        newFrom = newAt + 1;
+    }
+    stretch(oldFrom, oldPart.size(), newFrom, newPart.size());
+    return edits;
+}
+
+void changeFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult)
+{
+    const FileRange range = fileSelection(box);
+    const QTextDocument *document = box->document();
+    const QString before = fileTextRange(document, TextPositions(document), range.start, range.end);
+    writeFileEdits(box, changedStretches(before, text, range.start));
+    const qsizetype end = range.start + text.size();
+    selectFileRange(box, selectResult ? range.start : end, end);
+}
+
+void insertOutsideText(QPlainTextEdit *box, const QString &text)
+{
+    // Every line break of the text is one "\n" here, as in the file's text.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!LineBreakTracker::of(box->document())) {
+        QTextCursor cursor = box->textCursor();
+        cursor.insertText(lines);
+        box->setTextCursor(cursor);
+    } else {
+        replaceFileSelection(box, lines);
+    }
+    box->ensureCursorVisible();
 }
 
 // ---- Keys ----
@@ -728,10 +863,14 @@ bool isReturnKey(const QKeyEvent *event)
 }
 
 // True when the key writes into the text or takes some of it away.
+// A paste is not one of them: the box writes what it pastes as an undo
+// step of its own (insertOutsideText).
 bool editsText(const QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste))
+        return false;
     if (isBackspaceKey(event) || isDeleteKey(event) || event->key() == Qt::Key_Return
-        || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
+        || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cut))
         return true;
     const QString text = event->text();
     return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));

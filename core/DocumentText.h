@@ -137,13 +137,27 @@ bool writeFileEdits(QPlainTextEdit *box, const std::vector<FileEdit> &edits, con
 // `selectResult`, else with the caret after it.
 void replaceFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult = false);
 
+// The edits that make `before`, the file's text from position `at` on, into
+// `after`, writing only what differs: the text the two share at either end
+// stays, and so does each line end of `before` that `after` keeps (when
+// both hold as many, each is kept; else those before and after the lines
+// that differ). No edit starts or ends inside a surrogate pair.
+std::vector<FileEdit> changedStretches(QStringView before, QStringView after, qsizetype at);
+// The box's selection becomes `text`, the selection as a command changed
+// it (its letter case, tags around it): only the characters that differ
+// are written, so each line end in it stays as the file has it. The text
+// ends up selected when `selectResult`, else with the caret after it.
+void changeFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult = false);
+// Text from outside the file (a paste, a drop) in place of the box's
+// selection, with the caret after it: a line it makes longer than
+// kDisplayLineLimit is shown cut as an opened file's is, and the edit is
+// one undo step that keeps every line end it takes away.
+void insertOutsideText(QPlainTextEdit *box, const QString &text);
+
 // When the box's selection runs over a line break of the box, replaces it
 // with the text as replaceFileSelection does (its cuts stay) and answers
 // true; otherwise does nothing.
 bool replaceSelectionAcrossBreaks(QPlainTextEdit *box, const QString &text);
-// Runs an edit of the box's selection (a cut, a paste over it, a key) as one
-// undo step that keeps the line breaks it takes away exact on undo and redo.
-void editAsOneStep(QPlainTextEdit *box, const std::function<void()> &edit);
 
 // The keys that treat a cut as no character: Backspace and Delete at a cut
 // take a character of the file, Return there makes the cut a line end of

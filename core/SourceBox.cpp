@@ -1,7 +1,9 @@
 #include "SourceBox.h"
 
 #include "DocumentText.h"
+#include "LineBreakTracker.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 SourceBox::SourceBox(QWidget *parent) : QPlainTextEdit(parent) {}
@@ -24,8 +26,42 @@ bool SourceBox::canInsertFromMimeData(const QMimeData *source) const
 // middle button and a drop.
 void SourceBox::insertFromMimeData(const QMimeData *source)
 {
-    if (holdsText(source))
+    if (!holdsText(source) || isReadOnly())
+        return;
+    if (!LineBreakTracker::of(document())) {
         QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    insertOutsideText(this, source->text());
+}
+
+// The toolkit's own drop writes inside an edit block of its own, where the
+// document's line-break record could not follow the write; a document's
+// box takes a drop here instead. (A move within the box is the document's:
+// CDocument moves the text before the drop gets here.)
+void SourceBox::dropEvent(QDropEvent *event)
+{
+    const QMimeData *source = event->mimeData();
+    if (!LineBreakTracker::of(document()) || isReadOnly() || !holdsText(source)) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    // The drop's mark in the text goes as it would after a drop.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    const bool fromHere = event->source() == this || event->source() == viewport();
+    if (fromHere && event->dropAction() == Qt::MoveAction) {
+        // Dropped onto its own selection: nothing moves, and nothing may
+        // be taken away at the start of the drag either.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    const qsizetype at = TextPositions(document()).toFile(cursorForPosition(event->position().toPoint()).position());
+    selectFileRange(this, at, at);
+    insertOutsideText(this, source->text());
+    setFocus(Qt::MouseFocusReason);
+    event->acceptProposedAction();
 }
 
 QMimeData *SourceBox::createMimeDataFromSelection() const

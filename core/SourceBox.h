@@ -11,6 +11,11 @@
 // What the box gives out (copy, cut, a drag, the X selection) is the
 // selected text as its file holds it: a line the box shows cut is one line,
 // and every character, a no-break space too, stays as it is.
+//
+// What comes in (a paste, the middle button, a drop from elsewhere) goes
+// into a document's text as any command's text does: a line it makes too
+// long is shown cut, and one undo takes it back out with every line end it
+// replaced.
 
 #include <QPlainTextEdit>
 
@@ -24,4 +29,5 @@ protected:
     // Copy, cut and drag take the text as its file holds it.
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
 };

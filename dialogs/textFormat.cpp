@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "CommonText.h"
 #include "DialogControls.h"
+#include "DocumentText.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
 #include "SourceBox.h"
@@ -223,7 +224,9 @@ void textFormat::cmdInsert_Click()
 
 void textFormat::buildFormattedString()
 {
-    replaceSelText(formattedText(sourceText(rtbUserText), chosenFormat()), insertionTarget());
+    // The tags go around the text, and only what the user changed in it is
+    // written again: each line end in the selection stays as it was.
+    changeFileSelection(insertionTarget(), toBoxText(formattedText(sourceText(rtbUserText), chosenFormat())));
     unloadForm();
 }
 

@@ -44,9 +44,10 @@ void MDIForm1::mnuEdit_Cut_Click()
     });
 }
 
+// The box writes what it pastes as one undo step (SourceBox).
 void MDIForm1::mnuEdit_Paste_Click()
 {
-    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { editAsOneStep(box, [box] { box->paste(); }); });
+    withFocus(requiredSourceBox(), [](QPlainTextEdit *box) { box->paste(); });
 }
 
 void MDIForm1::mnuEdit_SelectAll_Click()

@@ -152,7 +152,9 @@ void MDIForm1::mnuFormatText_Tag_Click(int tag)
 void MDIForm1::mnuFormatText_Case_Click(int textCase)
 {
     QPlainTextEdit *box = requiredSourceBox();
-    replaceSelText(textInCase(selText(box), textCase), box);
+    // Only the letters that change are written: the line ends among them
+    // stay as the file has them.
+    changeFileSelection(box, textInCase(selText(box), textCase));
     if (textCase == TextCase::Lower || textCase == TextCase::Upper)
         box->setFocus();
 }

@@ -175,8 +175,8 @@ QString textInCase(const QString &text, int textCase)
     switch (textCase) {
     case TextCase::Lower: return text.toLower();
     case TextCase::Upper: return text.toUpper();
-    case TextCase::LowerFirstLetters: return applyWordCase(result, QStringLiteral(" "), 1);
-    case TextCase::UpperFirstLetters: return applyWordCase(result, QStringLiteral(" "), 2);
+    case TextCase::LowerFirstLetters: return applyWordStartCase(result, 1);
+    case TextCase::UpperFirstLetters: return applyWordStartCase(result, 2);
     default: return result;
     }
 }

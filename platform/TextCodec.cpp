@@ -7,11 +7,16 @@ namespace {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
-bool firstBreakIsCrLf(const QByteArray &bytes, bool *hasBreak)
+// The kind of the text's first line end, CR LF, LF or a lone CR; CR LF
+// when it has none. Only the text before the first LF is searched for a
+// CR, so that a file of LFs is not read to its end for one.
+LineBreak firstLineEnd(QStringView text)
 {
-    const qsizetype lf = bytes.indexOf('\n');
-    *hasBreak = lf >= 0;
-    return lf > 0 && bytes.at(lf - 1) == '\r';
+    const qsizetype lf = text.indexOf(u'\n');
+    const qsizetype cr = text.first(lf < 0 ? text.size() : lf).indexOf(u'\r');
+    if (cr >= 0)
+        return cr + 1 == lf ? LineBreak::CrLf : LineBreak::Cr;
+    return lf >= 0 ? LineBreak::Lf : LineBreak::CrLf;
 }
 
 // The characters Qt's text document breaks a line at, each a break of its
@@ -36,10 +41,9 @@ const BreakChar *breakCharOf(char16_t c)
 
 // Turns every line break of the text into one "\n", in place and in one
 // pass, and records what each one was.
-LineBreaks unifyBreaks(QString &text, bool crlf)
+LineBreaks unifyBreaks(QString &text, LineBreak fileLineEnd)
 {
     LineBreaks breaks;
-    const LineBreak fileLineEnd = crlf ? LineBreak::CrLf : LineBreak::Lf;
     QChar *begin = text.data();
     const QChar *end = begin + text.size();
     QChar *to = begin;
@@ -63,12 +67,12 @@ LineBreaks unifyBreaks(QString &text, bool crlf)
 }
 
 // Writes one break at `to`; returns the position after it.
-QChar *putBreak(QChar *to, LineBreak kind, bool crlf)
+QChar *putBreak(QChar *to, LineBreak kind, LineBreak fileLineEnd)
 {
     if (kind == LineBreak::Wrap)
         return to;
     if (kind == LineBreak::FileLineEnd)
-        kind = crlf ? LineBreak::CrLf : LineBreak::Lf;
+        kind = fileLineEnd;
     if (kind == LineBreak::CrLf) {
         *to++ = QLatin1Char('\r');
         kind = LineBreak::Lf;
@@ -79,9 +83,9 @@ QChar *putBreak(QChar *to, LineBreak kind, bool crlf)
     return to;
 }
 
-QString withBreaks(const QString &text, const LineBreaks &breaks, bool crlf)
+QString withBreaks(const QString &text, const LineBreaks &breaks, LineBreak fileLineEnd)
 {
-    if (breaks.uniform() && !crlf)
+    if (breaks.uniform() && fileLineEnd == LineBreak::Lf)
         return text;
     // One pass into a string of the largest size it can need (each break
     // at most two characters): QString::replace grows slowly on texts of
@@ -95,7 +99,7 @@ QString withBreaks(const QString &text, const LineBreaks &breaks, bool crlf)
     qsizetype index = 0;
     for (const QChar c : text) {
         if (c == QLatin1Char('\n'))
-            to = putBreak(to, breaks.at(index++), crlf);
+            to = putBreak(to, breaks.at(index++), fileLineEnd);
         else
             *to++ = c;
     }
@@ -243,10 +247,8 @@ DecodedText decodeText(const QByteArray &bytes)
         result.format.bom = false;
         text = QString::fromLatin1(bytes);
     }
-    bool hasBreak = false;
-    const bool crlf = firstBreakIsCrLf(bytes, &hasBreak);
-    result.format.crlf = hasBreak ? crlf : true;
-    result.breaks = unifyBreaks(text, result.format.crlf);
+    result.format.lineEnd = firstLineEnd(text);
+    result.breaks = unifyBreaks(text, result.format.lineEnd);
     result.text = std::move(text);
     return result;
 }
@@ -300,7 +302,7 @@ QByteArray encodeText(const QString &text, const LineBreaks &breaks, const TextF
     TextFormat actual = format;
     if (!actual.utf8 && !fitsLatin1(text))
         actual.utf8 = true;
-    const QString withEnds = withBreaks(text, breaks, actual.crlf);
+    const QString withEnds = withBreaks(text, breaks, actual.lineEnd);
     QByteArray bytes;
     if (actual.utf8) {
         if (actual.bom)

@@ -10,18 +10,11 @@
 #include <QString>
 #include <vector>
 
-struct TextFormat {
-    bool utf8 = true;
-    bool bom = false;
-    bool crlf = true;   // a file without any line break yet gets CR LF
-    bool operator==(const TextFormat &o) const { return utf8 == o.utf8 && bom == o.bom && crlf == o.crlf; }
-};
-
 // How one line break stood in the file. Qt's text document breaks lines
 // at each of these, so each must become a break of the box and go back
 // as it came.
 enum class LineBreak : unsigned char {
-    FileLineEnd,         // the file's own line end (TextFormat::crlf); every break typed since
+    FileLineEnd,         // the file's own line end (TextFormat::lineEnd); every break typed since
     Lf,
     CrLf,
     Cr,
@@ -29,6 +22,15 @@ enum class LineBreak : unsigned char {
     NonCharacterFdd0,    // U+FDD0 and U+FDD1: the document's frame marks
     NonCharacterFdd1,
     Wrap,                // none in the file: a very long line cut for display only
+};
+
+struct TextFormat {
+    bool utf8 = true;
+    bool bom = false;
+    // The file's own line end, the kind of its first line break: CrLf, Lf
+    // or Cr. A file without any line break yet gets CR LF.
+    LineBreak lineEnd = LineBreak::CrLf;
+    bool operator==(const TextFormat &o) const { return utf8 == o.utf8 && bom == o.bom && lineEnd == o.lineEnd; }
 };
 
 // One change of a line-break record: the `removed` breaks from index

@@ -363,11 +363,20 @@ private slots:
                 return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (latin1 ? text.toLatin1() : text.toUtf8());
             };
             const QByteArray original = fileBytes(units);
-            // A new break takes the file's line end: that of its first LF,
-            // CR LF when it has none.
-            const qsizetype firstLf = original.indexOf('\n');
-            const bool lfFile = firstLf == 0 || (firstLf > 0 && original.at(firstLf - 1) != '\r');
-            const QString newBreak = lfFile ? QStringLiteral("\n") : QStringLiteral("\r\n");
+            // A new break takes the file's line end: the kind of its first
+            // line end (CR LF, LF or a lone CR), CR LF when it has none.
+            QString newBreak = QStringLiteral("\r\n");
+            for (qsizetype i = 0; i < original.size(); ++i) {
+                if (original.at(i) == '\n') {
+                    newBreak = QStringLiteral("\n");
+                    break;
+                }
+                if (original.at(i) == '\r') {
+                    if (i + 1 == original.size() || original.at(i + 1) != '\n')
+                        newBreak = QStringLiteral("\r");
+                    break;
+                }
+            }
             const QString path = f.write(QStringLiteral("fuzz%1.html").arg(trial), original);
             QPointer<CDocument> doc = f.open(path);
             QVERIFY(doc);
@@ -435,6 +444,7 @@ private slots:
     // it count as edited, those outside it keep how they were written.
     void editBlock_breaksOutsideItsSpanKeepTheirKind()
     {
+        // A CR file (its first line end): the CR LF in the span becomes a CR.
         const QString path = f.write("page.html", "a\rb\nc\r\nd\re\n");
         CDocument *doc = f.open(path);
         QTextCursor cursor(doc->SourceRTB()->document());
@@ -445,7 +455,7 @@ private slots:
         cursor.insertText(QStringLiteral("Y"));
         cursor.endEditBlock();
         QVERIFY(doc->SaveDoc());
-        QCOMPARE(f.read(path), QByteArray("a\rb\nXc\nYd\re\n"));
+        QCOMPARE(f.read(path), QByteArray("a\rb\nXc\rYd\re\n"));
     }
 
     // A line too long to lay out at every key shows cut into lines of
@@ -510,15 +520,15 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("expected");
-        // "a" CR "b" LF "c" CR LF "d": a LF file (its first line end decides)
-        // with a lone CR and a CR LF.
+        // "a" CR "b" LF "c" CR LF "d": a CR file (its first line end decides)
+        // with a LF and a CR LF.
         QTest::newRow("Backspace after a lone CR") << 2 << -1 << int(Qt::Key_Backspace) << QString()
                                                   << QByteArray("ab\nc\r\nd");
         QTest::newRow("Delete before a LF") << 3 << -1 << int(Qt::Key_Delete) << QString()
                                             << QByteArray("a\rbc\r\nd");
         QTest::newRow("typing over two breaks") << 1 << 5 << 0 << QStringLiteral("x") << QByteArray("ax\r\nd");
         QTest::newRow("Return over two breaks") << 1 << 5 << int(Qt::Key_Return) << QString()
-                                                << QByteArray("a\n\r\nd");
+                                                << QByteArray("a\r\r\nd");
         QTest::newRow("Backspace over a selection") << 0 << 4 << int(Qt::Key_Backspace) << QString()
                                                     << QByteArray("c\r\nd");
     }

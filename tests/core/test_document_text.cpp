@@ -4,7 +4,10 @@
 
 #include "DocumentText.h"
 #include "LineBreakTracker.h"
+#include "SourceBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTextBlock>
@@ -44,6 +47,15 @@ QString applied(QString text, const std::vector<FileEdit> &edits)
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
         text.replace(edit->from, edit->to - edit->from, edit->text);
     return text;
+}
+
+// The edits as "from-to:text", one after the other.
+QString described(const std::vector<FileEdit> &edits)
+{
+    QStringList parts;
+    for (const FileEdit &edit : edits)
+        parts << QStringLiteral("%1-%2:%3").arg(edit.from).arg(edit.to).arg(edit.text);
+    return parts.join(QLatin1String(" | "));
 }
 
 } // namespace
@@ -161,6 +173,111 @@ private slots:
         box.undo();
         QCOMPARE(box.document()->blockCount(), 1);
         QCOMPARE(LineBreakTracker::of(box.document())->breaks().wrapCount(), 0);
+    }
+
+    // A changed copy of a text is written as the stretches that differ:
+    // each line end the change keeps stays out of every edit.
+    void changedStretches_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("at");  // where `before` starts in the file's text
+        QTest::addColumn<QString>("edits");
+        QTest::newRow("no change") << "ab\ncd" << "ab\ncd" << 0 << "";
+        QTest::newRow("letters on two lines") << "ab\ncd" << "AB\nCd" << 0 << "0-2:AB | 3-4:C";
+        QTest::newRow("where the selection starts") << "ab\ncd" << "AB\nCd" << 10 << "10-12:AB | 13-14:C";
+        QTest::newRow("tags around two lines") << "a\nb" << "<B>a\nb</B>" << 0 << "0-0:<B> | 3-3:</B>";
+        QTest::newRow("a line grown longer") << QString::fromUtf8("stra\u00dfe\nx") << "STRASSE\nX" << 0
+                                            << "0-6:STRASSE | 7-8:X";
+        QTest::newRow("tags around, a line added")
+            << "x\ny\nz\nw" << "<B>x\ny\nNEW\nz\nw</B>" << 0 << "0-0:<B> | 4-4:NEW\n | 7-7:</B>";
+        QTest::newRow("tags around, a line taken away")
+            << "x\ny\nz\nw" << "<B>x\nz\nw</B>" << 0 << "0-0:<B> | 2-4: | 7-7:</B>";
+        QTest::newRow("a line taken away") << "a\nb\nc" << "a\nc" << 0 << "2-4:";
+        QTest::newRow("every line end taken away") << "a\nb\nc" << "abc" << 0 << "1-4:b";
+        QTest::newRow("a pair kept whole") << QString::fromUtf8("x\U0001F600") << QString::fromUtf8("x\U0001F601")
+                                           << 0 << QString::fromUtf8("1-3:\U0001F601");
+        QTest::newRow("all new") << "abc" << "xyz" << 0 << "0-3:xyz";
+        QTest::newRow("emptied") << "a\nb" << "" << 0 << "0-3:";
+    }
+    void changedStretches()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, at);
+        QFETCH(QString, edits);
+        const std::vector<FileEdit> stretches = ::changedStretches(before, after, at);
+        QCOMPARE(described(stretches), edits);
+        const QString padding(at, QLatin1Char('.'));
+        QCOMPARE(applied(padding + before, stretches), padding + after);
+    }
+
+    // Whatever the change, its stretches make the changed text; when it
+    // keeps the number of lines, no stretch takes in a line end.
+    void changedStretchesMakeTheText()
+    {
+        QRandomGenerator random(11);
+        const QString letters = QStringLiteral("ab\nB\U0001F600");
+        for (int round = 0; round < 500; ++round) {
+            QString before;
+            for (int i = int(random.bounded(12)); i > 0; --i)
+                before += letters.mid(int(random.bounded(int(letters.size()))), 1);
+            QString after = before;
+            const bool sameLines = round % 2 == 0;
+            for (int change = int(random.bounded(4)); change > 0; --change) {
+                if (sameLines) {
+                    // Letter case only, as the text commands change it.
+                    const int at = int(random.bounded(int(after.size()) + 1));
+                    if (at < after.size() && after.at(at).isLetter())
+                        after[at] = after.at(at).isUpper() ? after.at(at).toLower() : after.at(at).toUpper();
+                } else {
+                    const int at = int(random.bounded(int(after.size()) + 1));
+                    after.insert(at, random.bounded(2) ? QStringLiteral("\n") : QStringLiteral("<i>"));
+                }
+            }
+            const std::vector<FileEdit> stretches = ::changedStretches(before, after, 0);
+            QCOMPARE(applied(before, stretches), after);
+            for (size_t i = 1; i < stretches.size(); ++i)
+                QVERIFY(stretches[i - 1].to <= stretches[i].from);
+            if (sameLines) {
+                for (const FileEdit &edit : stretches) {
+                    QVERIFY(!edit.text.contains(QLatin1Char('\n')));
+                    QVERIFY(!before.mid(edit.from, edit.to - edit.from).contains(QLatin1Char('\n')));
+                }
+            }
+        }
+    }
+
+    // A box that shows a document's text takes a paste as an opened file
+    // shows its text: a line longer than the limit in pieces, one undo
+    // bringing back the text, its cuts and its line ends. A box without a
+    // record takes the text as the toolkit does.
+    void aPasteIsShownInPieces()
+    {
+        SourceBox box;
+        const QString file = QString(kDisplayLineLimit, QLatin1Char('a')) + QStringLiteral("bc\nd");
+        showWithCuts(box, file, {int(kDisplayLineLimit)});
+        const QString pasted = QStringLiteral("1\r\n") + QString(25000, QLatin1Char('p')) + QStringLiteral("\r2");
+        QGuiApplication::clipboard()->setText(pasted);
+        selectFileRange(&box, 9998, 10003);  // across the cut and the line end
+        box.paste();
+        const QString expected = QString(file).replace(9998, 5, QStringLiteral("1\n") + QString(25000, 'p') + "\n2");
+        QCOMPARE(fileText(&box), expected);
+        QCOMPARE(fileSelection(&box).start, qsizetype(9998 + 25004));
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.length() - 1 <= kDisplayLineLimit, qPrintable(QString::number(block.length() - 1)));
+        box.undo();
+        QCOMPARE(fileText(&box), file);
+        QCOMPARE(LineBreakTracker::of(box.document())->breaks().wrapCount(), 1);
+        QCOMPARE(box.document()->blockCount(), 3);
+
+        SourceBox plain;
+        plain.setPlainText(QStringLiteral("xy"));
+        selectFileRange(&plain, 1, 1);
+        QGuiApplication::clipboard()->setText(QString(15000, QLatin1Char('p')));
+        plain.paste();
+        QCOMPARE(plain.document()->blockCount(), 1);
+        QCOMPARE(plain.toPlainText(), QStringLiteral("x") + QString(15000, QLatin1Char('p')) + QStringLiteral("y"));
     }
 
     // Changes made one after the other are the same as their edits of the

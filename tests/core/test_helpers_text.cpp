@@ -63,6 +63,34 @@ private slots:
         QCOMPARE(inPlace, expected);
     }
 
+    // A word starts at the start of the text and after any white space.
+    void applyWordStartCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mode 2, blanks") << "hELLO wORLD" << 2 << "Hello World";
+        QTest::newRow("mode 2, tab, line end, no-break space")
+            << QString::fromUtf8("ab\tcd\nef\u00a0gh") << 2 << QString::fromUtf8("Ab\tCd\nEf\u00a0Gh");
+        QTest::newRow("mode 2, white space at both ends") << " ab\n" << 2 << " Ab\n";
+        QTest::newRow("mode 2, a word after a run of white space") << "a \t\n b" << 2 << "A \t\n B";
+        QTest::newRow("mode 2, not after a hyphen") << "two-three" << 2 << "Two-three";
+        QTest::newRow("mode 1, rest kept") << "HeLLo\tWoRLD" << 1 << "heLLo\twoRLD";
+        QTest::newRow("mode 2, a letter outside the first plane")
+            << QString::fromUtf8("a \U00010428\U00010428") << 2 << QString::fromUtf8("A \U00010400\U00010428");
+        QTest::newRow("other mode changes nothing") << "hELLO wORLD" << 3 << "hELLO wORLD";
+        QTest::newRow("empty text") << "" << 2 << "";
+    }
+    void applyWordStartCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QFETCH(QString, expected);
+        QString inPlace = text;
+        QCOMPARE(::applyWordStartCase(inPlace, mode), expected);
+        QCOMPARE(inPlace, expected);
+    }
+
     // ---- extractBetween, listDelimitedValues, splitToCollection ----
 
     void extractBetween_data()

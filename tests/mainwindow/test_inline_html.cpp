@@ -244,8 +244,11 @@ private slots:
         QTest::newRow("upper first letters") << int(TextCase::UpperFirstLetters) << "hello wORLD" << "Hello World";
         QTest::newRow("upper first, two blanks") << int(TextCase::UpperFirstLetters) << "a  b" << "A  B";
         QTest::newRow("upper first, blank at the end") << int(TextCase::UpperFirstLetters) << "ab " << "Ab ";
-        QTest::newRow("upper first, words end at blanks only")
-            << int(TextCase::UpperFirstLetters) << "one\ntwo-three" << "One\ntwo-three";
+        QTest::newRow("upper first, words start after any white space")
+            << int(TextCase::UpperFirstLetters) << QString::fromUtf8("one\ntwo-three\tfour\u00a0five\r\nsix")
+            << QString::fromUtf8("One\nTwo-three\tFour\u00a0Five\r\nSix");
+        QTest::newRow("lower first, after a line end and a tab")
+            << int(TextCase::LowerFirstLetters) << "ONE\nTWO\tTHREE" << "oNE\ntWO\ttHREE";
         QTest::newRow("empty") << int(TextCase::UpperFirstLetters) << "" << "";
     }
     void letterCase()

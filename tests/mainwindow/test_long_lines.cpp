@@ -75,15 +75,7 @@ class TestLongLines : public QObject {
     MainWindowFixture f;
     MDIForm1 *&w = f.w;
 
-    CDocument *document() { return activeDocument(); }
-
-    QByteArray saved()
-    {
-        if (!document()->SaveDoc())
-            return "<not saved>";
-        QFile file(document()->LongFileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
+    QByteArray saved() { return f.savedBytes(); }
 
     // Selects [from, to) of the file's text in the active box.
     void selectInFile(qsizetype from, qsizetype to) { selectFileRange(w->activeSourceBox(), from, to); }

@@ -20,6 +20,8 @@
 #include <QtTest>
 #include <functional>
 
+Q_DECLARE_METATYPE(LineBreak)
+
 namespace {
 
 // The number of the run-time error the call throws; 0 when it throws none.
@@ -348,22 +350,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("utf8");
-        QTest::addColumn<bool>("crlf");
-        QTest::newRow("CR LF") << QByteArray("<P>a</P>\r\n<P>b</P>\r\n") << true << true;
-        QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n") << true << false;
-        QTest::newRow("no break") << QByteArray("one line") << true << true;
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n") << true << true;
-        QTest::newRow("invalid UTF-8") << QByteArray("caf\xE9 \xFF\xFE\r\n") << false << true;
-        QTest::newRow("NUL byte") << QByteArray("a\0b\nc", 5) << true << false;
+        QTest::addColumn<LineBreak>("lineEnd");
+        QTest::newRow("CR LF") << QByteArray("<P>a</P>\r\n<P>b</P>\r\n") << true << LineBreak::CrLf;
+        QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n") << true << LineBreak::Lf;
+        QTest::newRow("CR") << QByteArray("<P>a</P>\r<P>b</P>\r") << true << LineBreak::Cr;
+        QTest::newRow("CR at the very end") << QByteArray("<P>a</P>\r") << true << LineBreak::Cr;
+        QTest::newRow("no break") << QByteArray("one line") << true << LineBreak::CrLf;
+        QTest::newRow("empty") << QByteArray() << true << LineBreak::CrLf;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n") << true << LineBreak::CrLf;
+        QTest::newRow("invalid UTF-8") << QByteArray("caf\xE9 \xFF\xFE\r\n") << false << LineBreak::CrLf;
+        QTest::newRow("invalid UTF-8, CR") << QByteArray("caf\xE9\r\xFF\r") << false << LineBreak::Cr;
+        QTest::newRow("NUL byte") << QByteArray("a\0b\nc", 5) << true << LineBreak::Lf;
     }
     void textRoundTripsByteForByte()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8);
-        QFETCH(bool, crlf);
+        QFETCH(LineBreak, lineEnd);
         const DecodedText d = decodeText(bytes);
         QCOMPARE(d.format.utf8, utf8);
-        QCOMPARE(d.format.crlf, crlf);
+        QCOMPARE(d.format.lineEnd, lineEnd);
         QVERIFY(!d.text.contains('\r'));
         QCOMPARE(encodeText(d.text, d.format), bytes);
     }
@@ -386,7 +392,11 @@ private slots:
                                                 << QString(QChar(0xFEFF)) + "a"
                                                 << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a+\r\n");
         QTest::newRow("Latin-1 lone CR") << QByteArray("\xE9\rb") << QString::fromUtf8("é\nb")
-                                         << QByteArray("\xE9\rb+\r\n");
+                                         << QByteArray("\xE9\rb+\r");
+        // The first line end, not the first LF, is the file's own.
+        QTest::newRow("CR first, then CR LF and LF") << QByteArray("a\rb\r\nc\nd") << "a\nb\nc\nd"
+                                                      << QByteArray("a\rb\r\nc\nd+\r");
+        QTest::newRow("LF first, then CR") << QByteArray("a\nb\rc") << "a\nb\nc" << QByteArray("a\nb\rc+\n");
     }
     void everyLineBreakGoesBackAsItCame()
     {
@@ -404,12 +414,12 @@ private slots:
     // An edit replaces the breaks of the text it took away with new ones.
     void lineBreaksFollowAnEdit()
     {
-        DecodedText d = decodeText(QByteArray("a\rb\r\nc\nd\re"));  // a CR LF file: CR, CR LF, LF, CR
-        d.breaks.replace(1, 2, 1);  // "b\r\nc\nd" became "b\nd"
-        QCOMPARE(encodeText(QStringLiteral("a\nb\nd\ne"), d.breaks, d.format), QByteArray("a\rb\r\nd\re"));
+        DecodedText d = decodeText(QByteArray("a\r\nb\rc\nd\re"));  // a CR LF file: CR LF, CR, LF, CR
+        d.breaks.replace(1, 2, 1);  // "b\rc\nd" became "b\nd"
+        QCOMPARE(encodeText(QStringLiteral("a\nb\nd\ne"), d.breaks, d.format), QByteArray("a\r\nb\r\nd\re"));
         d.breaks.replace(0, 0, 2);  // two new lines before the first break
         QCOMPARE(encodeText(QStringLiteral("a\n\n\nb\nd\ne"), d.breaks, d.format),
-                 QByteArray("a\r\n\r\n\rb\r\nd\re"));
+                 QByteArray("a\r\n\r\n\r\nb\r\nd\re"));
     }
 
     // Several edits in one pass, one at a time or at once, and the edits it

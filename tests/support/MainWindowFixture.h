@@ -3,6 +3,7 @@
 // known user), with the scripted UI; documents are written into the test's
 // folder and opened as File > Open opens them.
 
+#include "CDocument.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
@@ -79,6 +80,17 @@ struct MainWindowFixture {
             return nullptr;
         w->enableMenuItems();
         return w->MDIClient->activeSubWindow();
+    }
+
+    // The active document saved (as Ctrl+S saves it) and its file's bytes
+    // read back.
+    QByteArray savedBytes()
+    {
+        CDocument *document = w->activeDocument();
+        if (!document || !document->SaveDoc())
+            return "<not saved>";
+        QFile file(document->LongFileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     // The source box of the document opened; the test stops when the open
