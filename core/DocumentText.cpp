@@ -827,16 +827,12 @@ void changeFileSelection(QPlainTextEdit *box, const QString &text, bool selectRe
 
 void insertOutsideText(QPlainTextEdit *box, const QString &text)
 {
-    // Every line break of the text is one "\n" here, as in the file's text.
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!LineBreakTracker::of(box->document())) {
         QTextCursor cursor = box->textCursor();
-        cursor.insertText(lines);
+        cursor.insertText(text);
         box->setTextCursor(cursor);
     } else {
-        replaceFileSelection(box, lines);
+        replaceFileSelection(box, text);
     }
     box->ensureCursorVisible();
 }

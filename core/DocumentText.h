@@ -148,10 +148,10 @@ std::vector<FileEdit> changedStretches(QStringView before, QStringView after, qs
 // are written, so each line end in it stays as the file has it. The text
 // ends up selected when `selectResult`, else with the caret after it.
 void changeFileSelection(QPlainTextEdit *box, const QString &text, bool selectResult = false);
-// Text from outside the file (a paste, a drop) in place of the box's
-// selection, with the caret after it: a line it makes longer than
-// kDisplayLineLimit is shown cut as an opened file's is, and the edit is
-// one undo step that keeps every line end it takes away.
+// Text from outside the file (a paste, a drop), its line breaks "\n", in
+// place of the box's selection, with the caret after it: a line it makes
+// longer than kDisplayLineLimit is shown cut as an opened file's is, and
+// the edit is one undo step that keeps every line end it takes away.
 void insertOutsideText(QPlainTextEdit *box, const QString &text);
 
 // When the box's selection runs over a line break of the box, replaces it

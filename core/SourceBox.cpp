@@ -1,5 +1,6 @@
 #include "SourceBox.h"
 
+#include "Common.h"
 #include "DocumentText.h"
 #include "LineBreakTracker.h"
 
@@ -32,7 +33,7 @@ void SourceBox::insertFromMimeData(const QMimeData *source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    insertOutsideText(this, source->text());
+    insertOutsideText(this, toBoxText(source->text()));
 }
 
 // The toolkit's own drop writes inside an edit block of its own, where the
@@ -59,7 +60,7 @@ void SourceBox::dropEvent(QDropEvent *event)
     }
     const qsizetype at = TextPositions(document()).toFile(cursorForPosition(event->position().toPoint()).position());
     selectFileRange(this, at, at);
-    insertOutsideText(this, source->text());
+    insertOutsideText(this, toBoxText(source->text()));
     setFocus(Qt::MouseFocusReason);
     event->acceptProposedAction();
 }
