@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
+#include "TextCodec.h"
 #include "Ui.h"
 
 #include <QApplication>
@@ -182,7 +183,7 @@ QString applyWordCase(QString &text, const QString &delimiter, int mode)
     if (mode == 1) {
         text[0] = text.at(0).toLower();
     } else {
-        text = text.toLower();
+        text = textInSmallLetters(text);
         text[0] = text.at(0).toUpper();
     }
     if (!delimiter.isEmpty()) {
