@@ -19,7 +19,14 @@
 // Every round opens both afresh; the figures are medians of the rounds'
 // wall times (of 30 keys for typing).
 //
+// The page is UTF-8, or in the encoding named: latin1 (the same text in
+// Latin-1), strays (UTF-8 with a stray byte every hundred lines, which the
+// document keeps and the toolkit makes U+FFFD), utf16le or utf16be (with
+// a byte-order mark); the toolkit decodes and encodes it with its own
+// converter for that encoding.
+//
 // Usage: bench_document [rounds, default 5] [size in MB, default 50]
+//                       [utf8|latin1|strays|utf16le|utf16be]
 
 #include "BenchHtml.h"
 #include "CDocument.h"
@@ -34,6 +41,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -69,6 +78,37 @@ struct Run {
     double save = 0;
 };
 
+// The toolkit's converter for the page's encoding.
+QStringConverter::Encoding g_encoding = QStringConverter::Utf8;
+
+// The page in the encoding named.
+QByteArray pageIn(const QByteArray &utf8, const QByteArray &kind)
+{
+    if (kind == "latin1") {
+        g_encoding = QStringConverter::Latin1;
+        return QString::fromUtf8(utf8).toLatin1();
+    }
+    if (kind == "strays") {
+        QByteArray bytes;
+        bytes.reserve(utf8.size() + utf8.size() / 4000);
+        qsizetype lines = 0;
+        for (const char c : utf8) {
+            bytes += c;
+            if (c == '\n' && ++lines % 100 == 0)
+                bytes += '\xFF';
+        }
+        return bytes;
+    }
+    if (kind == "utf16le" || kind == "utf16be") {
+        g_encoding = kind == "utf16le" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QStringEncoder encode(g_encoding, QStringConverter::Flag::WriteBom);
+        return encode(QString::fromUtf8(utf8));
+    }
+    if (kind != "utf8")
+        qFatal("unknown encoding %s", kind.constData());
+    return utf8;
+}
+
 // The toolkit alone: read, decode, put into a shown box; then an edit and
 // the box's text written back.
 Run toolkitRun(const QString &path)
@@ -84,14 +124,18 @@ Run toolkitRun(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
-    box.setPlainText(QString::fromUtf8(file.readAll()));
+    QStringDecoder decode(g_encoding);
+    box.setPlainText(decode(file.readAll()));
     QCoreApplication::processEvents();
     run.open = msSince(timer);
 
     typeInTheMiddle(&box, Qt::Key_Y);
     timer.restart();
     QSaveFile saved(path);
-    const QByteArray bytes = box.toPlainText().toUtf8();
+    QStringEncoder encode(g_encoding, g_encoding == QStringConverter::Latin1 || g_encoding == QStringConverter::Utf8
+                                          ? QStringConverter::Flag::Default
+                                          : QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encode(box.toPlainText());
     if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
         qFatal("cannot write %s", qPrintable(path));
     run.save = msSince(timer);
@@ -178,6 +222,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     const qint64 megabytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 50;
+    const QByteArray kind = argc > 3 ? QByteArray(argv[3]) : QByteArray("utf8");
 
     QTemporaryDir dir;
     SettingsStore::setFilePath(dir.filePath(QStringLiteral("Tagloom.conf")));
@@ -186,7 +231,7 @@ int main(int argc, char **argv)
     userTextColor = -1;
     ScopedScriptedUi scripted;
 
-    const QByteArray html = makeBenchPage(megabytes * 1024 * 1024);
+    const QByteArray html = pageIn(makeBenchPage(megabytes * 1024 * 1024), kind);
     const QString toolkitCopy = dir.filePath(QStringLiteral("toolkit.html"));
     const QString documentCopy = dir.filePath(QStringLiteral("document.html"));
     const QString small = dir.filePath(QStringLiteral("small.html"));
@@ -215,8 +260,8 @@ int main(int argc, char **argv)
         delete doc;
     }
 
-    std::printf("%lld MB of HTML (%lld bytes), medians of %d rounds, wall time\n", megabytes,
-                qint64(html.size()), rounds);
+    std::printf("%lld MB of HTML, %s (%lld bytes), medians of %d rounds, wall time\n", megabytes,
+                kind.constData(), qint64(html.size()), rounds);
     std::printf("%-24s %13s %13s %8s\n", "work", "document", "toolkit", "ratio");
     row("open", documentOpen, toolkitOpen);
     row("save after an edit", documentSave, toolkitSave);

@@ -230,6 +230,7 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
         return false;
 
     m_format = decoded.format;
+    mvarSourceForm->setEncodingNote(encodingNote(decoded.format, decoded.strayBytes));
 
     manager().MyDocuments().Add(this, m_strUniqueID);
     m_registered = true;
@@ -274,6 +275,8 @@ void CDocument::reloadBytes(const QByteArray &bytes)
     DecodedText decoded = decodeText(bytes);
     wrapLongLines(decoded, kDisplayLineLimit);
     m_format = decoded.format;
+    if (mvarSourceForm)
+        mvarSourceForm->setEncodingNote(encodingNote(decoded.format, decoded.strayBytes));
     // The change runs its handler (the character count follows); the text
     // is the file's, so the document is saved again right after.
     mvarSourceRTB->setPlainText(decoded.text);
@@ -351,11 +354,14 @@ bool CDocument::SaveDoc(const QString &fileName)
         if (result == EncodeResult::NotLatin1) {
             if (!confirmSaveAsUtf8(target))
                 throw RuntimeError(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
-            written.utf8 = true;
+            written.encoding = TextEncoding::Utf8;
             result = saveAs(written);
         }
         if (result != EncodeResult::Written)
             return false;
+        // The file is UTF-8 now: the note of its old encoding goes.
+        if (written.encoding != m_format.encoding && mvarSourceForm)
+            mvarSourceForm->setEncodingNote(QString());
         m_format = written;
         setNamesFromPath(target);
         setSaved(true);

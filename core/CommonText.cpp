@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "MainWindowLink.h"
 #include "RuntimeError.h"
+#include "TextCodec.h"
 #include "Ui.h"
 
 #include <QApplication>
@@ -199,7 +200,7 @@ QString applyWordStartCase(QString &text, int mode)
     if (mode != 1 && mode != 2)
         return text;
     if (mode == 2)
-        text = text.toLower();
+        text = textInSmallLetters(text);
     bool wordStart = true;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const bool space = text.at(at).isSpace();
@@ -218,7 +219,7 @@ QString applyWordCase(QString &text, const QString &delimiter, int mode)
     if (mode == 1) {
         text[0] = text.at(0).toLower();
     } else {
-        text = text.toLower();
+        text = textInSmallLetters(text);
         text[0] = text.at(0).toUpper();
     }
     if (!delimiter.isEmpty()) {

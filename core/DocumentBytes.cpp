@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QThread>
+#include <QtEndian>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -47,10 +48,11 @@ QStringView breakChars(LineBreak kind, LineBreak fileLineEnd)
 }
 
 constexpr int kBreakKinds = int(LineBreak::Wrap) + 1;
-// The longest line break in bytes, and the most bytes one UTF-16 unit
-// becomes (a pair becomes four, two per unit).
-constexpr qsizetype kMostBreakBytes = 3;
-constexpr qsizetype kMostUnitBytes = 3;
+// The longest line break in bytes (CR LF in UTF-16), and the most bytes
+// one UTF-16 unit becomes: three in UTF-8 (a pair becomes four, two per
+// unit), but a block end becomes its line break.
+constexpr qsizetype kMostBreakBytes = 4;
+constexpr qsizetype kMostUnitBytes = 4;
 
 // Each kind of line break as the bytes of the file, or "unwritable" when
 // the format has no bytes for it (U+2029 in Latin-1).
@@ -96,32 +98,33 @@ inline const char16_t *copyAscii(const char16_t *at, const char16_t *end, char *
 
 // One pass over the text: ASCII is copied many units at a time, a block
 // end becomes its line break, the rest is encoded one character at a time,
-// byte for byte as QString::toUtf8 and toLatin1 would.
+// byte for byte as encodeCharacters would.
 class PieceEncoder {
 public:
     // `firstBreak`: the index in `breaks` of the first line break the text
     // to encode holds.
     PieceEncoder(const LineBreaks &breaks, const TextFormat &format, qsizetype firstBreak = 0)
-        : m_breaks(breaks), m_utf8(format.utf8), m_index(firstBreak)
+        : m_breaks(breaks), m_encoding(format.encoding), m_utf8(format.encoding == TextEncoding::Utf8),
+          m_index(firstBreak)
     {
         for (int kind = 0; kind < kBreakKinds; ++kind) {
             const QStringView chars = breakChars(LineBreak(kind), format.lineEnd);
             EncodedBreak &encoded = m_encodedBreaks[size_t(kind)];
-            const QByteArray bytes = m_utf8 ? chars.toUtf8() : chars.toLatin1();
-            encoded.writable = m_utf8 || std::all_of(chars.begin(), chars.end(), [](QChar c) {
-                return c.unicode() <= 0xFF;
-            });
+            const QByteArray bytes = encodeCharacters(chars, m_encoding);
+            encoded.writable = m_encoding != TextEncoding::Latin1 || fitsLatin1(chars);
             encoded.size = qMin(bytes.size(), kMostBreakBytes);
             std::memcpy(encoded.bytes, bytes.constData(), size_t(encoded.size));
         }
     }
 
-    // Writes the text into `out`, which has room for three bytes a unit
-    // and three more. Returns the end of what it wrote, or nullptr at a
+    // Writes the text into `out`, which has room for four bytes a unit
+    // and four more. Returns the end of what it wrote, or nullptr at a
     // character Latin-1 cannot write. A pair of surrogates may come in two
     // calls: the first half waits for the second.
     char *encode(QStringView text, char *out)
     {
+        if (m_encoding == TextEncoding::Utf16Le || m_encoding == TextEncoding::Utf16Be)
+            return encodeUtf16(text, out);
         const char16_t *at = text.utf16();
         const char16_t *const end = at + text.size();
         if (m_highHalf && at < end) {
@@ -142,13 +145,13 @@ public:
                 const EncodedBreak &encoded = m_encodedBreaks[size_t(m_breaks.at(m_index++))];
                 if (!encoded.writable)
                     return nullptr;
-                // Three bytes always fit where a unit was: copied whole,
-                // kept as long as the break is.
+                // The longest break always fits where a unit was: copied
+                // whole, kept as long as the break is.
                 std::memcpy(out, encoded.bytes, kMostBreakBytes);
                 out += encoded.size;
                 ++at;
             } else if (!m_utf8) {
-                if (unit > 0xFF)
+                if (unit > 0xFF && !isStrayByte(unit))
                     return nullptr;
                 *out++ = char(unit);
                 ++at;
@@ -167,6 +170,9 @@ public:
             } else if (QChar::isHighSurrogate(unit) && QChar::isLowSurrogate(at[1])) {
                 out = writeCode(QChar::surrogateToUcs4(unit, at[1]), out);
                 at += 2;
+            } else if (isStrayByte(unit)) {
+                *out++ = char(unit);
+                ++at;
             } else {
                 // Half a pair, written as QString::toUtf8 writes it.
                 *out++ = '?';
@@ -186,6 +192,29 @@ public:
     }
 
 private:
+    // Every unit as it stands, in the byte order of the format, a block end
+    // as its line break.
+    char *encodeUtf16(QStringView text, char *out)
+    {
+        while (!text.isEmpty()) {
+            qsizetype run = text.indexOf(QChar(0x2029));
+            if (run < 0)
+                run = text.size();
+            if (m_encoding == TextEncoding::Utf16Le)
+                qToLittleEndian<quint16>(text.utf16(), run, out);
+            else
+                qToBigEndian<quint16>(text.utf16(), run, out);
+            out += run * 2;
+            if (run == text.size())
+                break;
+            const EncodedBreak &encoded = m_encodedBreaks[size_t(m_breaks.at(m_index++))];
+            std::memcpy(out, encoded.bytes, kMostBreakBytes);
+            out += encoded.size;
+            text = text.sliced(run + 1);
+        }
+        return out;
+    }
+
     static char *writeCode(char32_t code, char *out)
     {
         *out++ = char(0xF0 | (code >> 18));
@@ -196,6 +225,7 @@ private:
     }
 
     const LineBreaks &m_breaks;
+    const TextEncoding m_encoding;
     const bool m_utf8;
     std::array<EncodedBreak, kBreakKinds> m_encodedBreaks;
     qsizetype m_index;
@@ -394,7 +424,8 @@ EncodeResult writeDocument(QTextDocument *document, const LineBreaks &breaks, co
                            QIODevice &out, int piece)
 {
     piece = qMax(2, piece);
-    if (format.utf8 && format.bom && out.write("\xEF\xBB\xBF", 3) != 3)
+    const QByteArray bom = byteOrderMark(format);
+    if (out.write(bom) != bom.size())
         return EncodeResult::WriteFailed;
     // The text is read a run of blocks at a time, and encoded into pieces
     // of bytes used again and again: a copy of the whole text would cost as

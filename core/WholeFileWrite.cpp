@@ -212,25 +212,28 @@ bool syncFile(const QByteArray &path)
 
 } // namespace
 
-bool saveWholeFile(const QString &path, const QByteArray &bytes)
+bool saveWholeFile(const QString &path, const QByteArray &bytes, int *error)
 {
-    return saveWholeFile(path, writerOf(bytes));
+    return saveWholeFile(path, writerOf(bytes), error);
 }
 
-bool saveWholeFile(const QString &path, const FileWriter &write)
+bool saveWholeFile(const QString &path, const FileWriter &write, int *error)
 {
     // One file alone: its new bytes are flushed by themselves.
     FileBatch batch;
+    bool written = false;
     switch (batch.stage(path, write)) {
     case FileBatch::Staged::Failed:
-        return false;
+        break;
     case FileBatch::Staged::Written:
-        return true;
+        written = true;
+        break;
     case FileBatch::Staged::Staged:
+        batch.commit([&written](const QString &, bool ok) { written = ok; });
         break;
     }
-    bool written = false;
-    batch.commit([&written](const QString &, bool ok) { written = ok; });
+    if (error)
+        *error = written ? 0 : batch.lastError();
     return written;
 }
 
@@ -302,10 +305,14 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
     const QByteArray name = native(path);
     struct stat old;
     const bool exists = ::stat(name.constData(), &old) == 0;
+    m_lastError = exists ? 0 : errno;
     // A folder, FIFO or device is never replaced by a file; a file changed
     // since it was read is not written.
-    if (exists ? !S_ISREG(old.st_mode) || (asRead && fileStampOf(old) != *asRead) : errno != ENOENT || asRead)
+    if (exists ? !S_ISREG(old.st_mode) || (asRead && fileStampOf(old) != *asRead) : errno != ENOENT || asRead) {
+        if (asRead && m_lastError == ENOENT)
+            m_lastError = 0;
         return Staged::Failed;
+    }
     // The name to rename over: the path itself unless it is a link, which
     // stays and sees its file written.
     struct stat link;
@@ -313,16 +320,22 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
     const QString target = !isLink ? QFileInfo(path).absoluteFilePath()
                            : exists ? QFileInfo(path).canonicalFilePath()
                                     : QFileInfo(path).symLinkTarget();
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        m_lastError = errno;
         return Staged::Failed;
+    }
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (exists) {
         auto known = m_folders.find(folder);
         if (known == m_folders.end())
             known = m_folders.emplace(folder, folderRights(folder)).first;
-        if (writtenInPlace(old, known->second))
-            return rewriteInPlace(target, write) ? Staged::Written : Staged::Failed;
+        if (writtenInPlace(old, known->second)) {
+            if (rewriteInPlace(target, write))
+                return Staged::Written;
+            m_lastError = errno;
+            return Staged::Failed;
+        }
     }
 
     // The file system is flushed at commit through a descriptor opened
@@ -333,10 +346,13 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
         m_flushers.emplace(device, ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QByteArray temporary = native(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = exists ? ::mkostemp(temporary.data(), O_CLOEXEC) : createNew(temporary);
-    if (fd < 0)
+    if (fd < 0) {
+        m_lastError = errno;
         return Staged::Failed;
+    }
     DescriptorDevice file(fd);
     bool written = write(file);
+    m_lastError = written ? 0 : errno;
     if (written && exists) {
         // Private until now; then as the old file was. The new file is the
         // user's, in his group or the folder's: given away only when the
@@ -345,9 +361,14 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
         const gid_t group = (rights.info.st_mode & S_ISGID) ? rights.info.st_gid : userGroup();
         written = old.st_uid == user() && old.st_gid == group ? ::fchmod(fd, old.st_mode & 07777) == 0
                                                               : takeOverOwnerAndMode(fd, old);
+        m_lastError = written ? 0 : errno;
     }
     const qint64 size = file.written();
-    if (::close(fd) != 0 || !written) {
+    if (::close(fd) != 0 && written) {
+        written = false;
+        m_lastError = errno;
+    }
+    if (!written) {
         ::unlink(temporary.constData());
         return Staged::Failed;
     }
@@ -405,16 +426,20 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
     // each file system (a single file alone is flushed by itself), and
     // where that fails, each file by itself, to tell the good ones.
     std::vector<char> durable(entries.size(), 0);
-    const auto flush = [&entries, &durable, &flushers] {
+    std::vector<int> errors(entries.size(), 0);
+    const auto flush = [&entries, &durable, &errors, &flushers] {
         if (entries.size() == 1) {
             durable[0] = syncFile(entries[0].temporary);
+            errors[0] = durable[0] ? 0 : errno;
             return;
         }
         std::map<dev_t, bool> flushed;
         for (const auto &flusher : flushers)
             flushed[flusher.first] = flusher.second >= 0 && ::syncfs(flusher.second) == 0;
-        for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t i = 0; i < entries.size(); ++i) {
             durable[i] = flushed[entries[i].device] || syncFile(entries[i].temporary);
+            errors[i] = durable[i] ? 0 : errno;
+        }
     };
     if (whileWaiting) {
         std::future<void> flushing = std::async(std::launch::async, flush);
@@ -430,8 +455,12 @@ void FileBatch::commit(const std::function<void(const QString &path, bool writte
         // A file changed since it was read keeps that change; a file that
         // has come where there was none stays.
         bool written = durable[size_t(renamed)] && fileStampOf(entry.target) == entry.was;
+        m_lastError = errors[size_t(renamed)];
         const int oldFile = written ? holdLargeOldFile(entry.target, entry.was) : -1;
-        written = written && ::rename(entry.temporary.constData(), native(entry.target).constData()) == 0;
+        if (written && ::rename(entry.temporary.constData(), native(entry.target).constData()) != 0) {
+            written = false;
+            m_lastError = errno;
+        }
         letGoInTheBackground(oldFile);
         if (!written)
             ::unlink(entry.temporary.constData());

@@ -27,9 +27,10 @@ using FileWriter = std::function<bool(QIODevice &)>;
 // Writes the bytes to the file as above (a batch of one file); on failure
 // the old file is untouched and false comes back. The file keeps its owner and group
 // (where the process may set them) and its exact mode. A folder, FIFO or
-// device is never replaced.
-bool saveWholeFile(const QString &path, const QByteArray &bytes);
-bool saveWholeFile(const QString &path, const FileWriter &write);
+// device is never replaced. `error`, when given, takes the reason of a
+// failure as FileBatch::lastError tells it.
+bool saveWholeFile(const QString &path, const QByteArray &bytes, int *error = nullptr);
+bool saveWholeFile(const QString &path, const FileWriter &write, int *error = nullptr);
 
 // Which file a path named when it was read, and as what: a file written,
 // replaced or given another mode since then no longer matches.
@@ -82,6 +83,10 @@ public:
 
     qsizetype count() const;
     qint64 bytes() const;
+    // Why the last stage() failed, or why the file `done` hears of did not
+    // take its new bytes: the system's error number, or 0 when the file had
+    // changed (or gone, or become no ordinary file) since it was read.
+    int lastError() const { return m_lastError; }
     // True when the file this path names waits for commit().
     bool holds(const QString &path) const;
 
@@ -102,4 +107,5 @@ private:
     std::map<QString, FolderRights> m_folders;
     std::map<dev_t, int> m_flushers;
     qint64 m_bytes = 0;
+    int m_lastError = 0;
 };

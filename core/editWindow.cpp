@@ -14,7 +14,7 @@
 
 editWindow::editWindow(QWidget *parent)
     : QWidget(parent), Text1(new SourceBox), StatusBar1(new QStatusBar), m_views(new QStackedLayout),
-      m_previewNote(new QLabel)
+      m_previewNote(new QLabel), m_encodingNote(new QLabel)
 {
     setObjectName(QStringLiteral("editWindow"));
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -37,9 +37,19 @@ editWindow::editWindow(QWidget *parent)
     // A layout, not fixed geometry: the window then has a real size hint
     // and follows every size its sub-window takes (cascaded, tiled,
     // maximised).
+    m_encodingNote->setObjectName(QStringLiteral("EncodingNote"));
+    m_encodingNote->setTextFormat(Qt::PlainText);
+    m_encodingNote->setWordWrap(true);
+    m_encodingNote->setMargin(4);
+    m_encodingNote->setAutoFillBackground(true);
+    m_encodingNote->setBackgroundRole(QPalette::ToolTipBase);
+    m_encodingNote->setForegroundRole(QPalette::ToolTipText);
+    m_encodingNote->hide();
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(m_encodingNote);
     // The views go in once their layout has its window: added before, the
     // source box would not take the focus when the window first shows.
     column->addLayout(m_views, 1);
@@ -104,15 +114,28 @@ QString editWindow::previewNote() const
     return m_previewNote->toolTip();
 }
 
+void editWindow::setEncodingNote(const QString &note)
+{
+    m_encodingNote->setText(note);
+    m_encodingNote->setVisible(!note.isEmpty() && m_views->currentWidget() == Text1);
+}
+
+QString editWindow::encodingNote() const
+{
+    return m_encodingNote->text();
+}
+
 void editWindow::showSource()
 {
     m_views->setCurrentWidget(Text1);
     StatusBar1->hide();
+    m_encodingNote->setVisible(!m_encodingNote->text().isEmpty());
 }
 
 void editWindow::showPreview()
 {
     m_views->setCurrentWidget(createWebBrowser1());
+    m_encodingNote->hide();
     StatusBar1->show();
     // The browser's place is known at once, not only after the next pass
     // of the event loop.

@@ -42,9 +42,14 @@ public:
     void clearPreviewNote();
     QString previewNote() const;
 
-    // The source box fills the window; the preview shows the browser with
-    // the status bar under it. The view not shown is hidden, so that it
-    // takes no keys.
+    // Above the source box: what the document says of the encoding its
+    // file was read in (see encodingNote); none for plain UTF-8.
+    void setEncodingNote(const QString &note);
+    QString encodingNote() const;
+
+    // The source box fills the window (below its encoding note); the
+    // preview shows the browser with the status bar under it. The view not
+    // shown is hidden, so that it takes no keys.
     void showSource();
     void showPreview();
 
@@ -56,6 +61,7 @@ public:
 private:
     QStackedLayout *const m_views;
     QLabel *const m_previewNote;
+    QLabel *const m_encodingNote;
     QPointer<QWebEngineView> m_webBrowser1;
     QPointer<QMdiSubWindow> m_subWindow;
 };

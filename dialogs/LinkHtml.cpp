@@ -19,10 +19,10 @@ const QStringList &iconTypes()
 constexpr int OtherLinkIcon = 10;
 
 // The type the text begins with, or "" when none.
-QString leadingType(const QString &text)
+QString leadingType(const QString &text, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
 {
     for (const QString &type : iconTypes())
-        if (text.startsWith(type, Qt::CaseInsensitive))
+        if (text.startsWith(type, cs))
             return type;
     return QString();
 }
@@ -52,11 +52,22 @@ QString linkHtml(const QString &type, const QString &address, const QString &des
 LinkParts splitLink(const QString &link)
 {
     LinkParts parts;
-    const QString href = extractBetween(QStringLiteral("=\""), QStringLiteral("\">"), link);
-    const QString type = leadingType(href);
+    const QString hrefStart = QStringLiteral("=\"");
+    const QString hrefEnd = QStringLiteral("\">");
+    const QString href = extractBetween(hrefStart, hrefEnd, link);
+    // Only the type as the list writes it: "HTTP://" in another case is a
+    // relative address, and the link comes back with the very letters it has.
+    const QString type = leadingType(href, Qt::CaseSensitive);
     parts.type = type.isEmpty() ? QString::fromLatin1(RelativeLinkType) : type;
     parts.address = href.mid(type.size());
-    parts.description = extractBetween(QStringLiteral(">"), QStringLiteral("</A>"), link);
+    // The description follows the "> that ends the HREF, not the first ">"
+    // of the link: an address may hold one (links stored by earlier
+    // versions do).
+    const qsizetype open = link.indexOf(hrefStart, 0, Qt::CaseInsensitive);
+    const qsizetype close = open < 0 ? -1 : link.indexOf(hrefEnd, open + hrefStart.size());
+    parts.description = close < 0
+                            ? extractBetween(QStringLiteral(">"), QStringLiteral("</A>"), link)
+                            : extractBetween(QString(), QStringLiteral("</A>"), link.mid(close + hrefEnd.size()));
     return parts;
 }
 

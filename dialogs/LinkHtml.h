@@ -23,9 +23,11 @@ struct LinkParts {
 };
 
 // A stored link as the boxes that built it: the type the HREF begins with
-// (any letter case; "Relative" when it begins with none), the HREF without
-// that type's text (a relative HREF whole), and the text up to </A>.
-// linkHtml of the parts gives back every link that linkHtml built.
+// (written as the type list writes it; "Relative" when it begins with
+// none), the HREF without that type's text (a relative HREF whole), and the
+// text after the HREF up to </A>. linkHtml of the parts gives back every
+// link that linkHtml built, and every stored link whose address holds no
+// double quote, whatever else it holds.
 LinkParts splitLink(const QString &link);
 
 // The icon number of the first type text found anywhere in the text,

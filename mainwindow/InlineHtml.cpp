@@ -2,6 +2,7 @@
 
 #include "CommonPaths.h"
 #include "CommonText.h"
+#include "TextCodec.h"
 
 #include <QFileInfo>
 
@@ -173,8 +174,8 @@ QString textInCase(const QString &text, int textCase)
 {
     QString result = text;
     switch (textCase) {
-    case TextCase::Lower: return text.toLower();
-    case TextCase::Upper: return text.toUpper();
+    case TextCase::Lower: return textInSmallLetters(text);
+    case TextCase::Upper: return textInCapitals(text);
     case TextCase::LowerFirstLetters: return applyWordStartCase(result, 1);
     case TextCase::UpperFirstLetters: return applyWordStartCase(result, 2);
     default: return result;

@@ -98,6 +98,9 @@ OccurrenceCounter::OccurrenceCounter(const QString &what, Qt::CaseSensitivity cs
 
 bool OccurrenceCounter::needsDecoding(const QByteArray &bytes) const
 {
+    // A UTF-16 file's letters are not its bytes.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
     if (m_cs == Qt::CaseSensitive)
         return false;
     // Two letters outside ASCII fold to ASCII ones without regard to case:

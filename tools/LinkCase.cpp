@@ -1,6 +1,7 @@
 #include "LinkCase.h"
 
 #include "CommonText.h"
+#include "TextCodec.h"
 
 LinkRecase recaseLinks(const QString &text, const QString &attribute, int mode)
 {
@@ -22,7 +23,7 @@ LinkRecase recaseLinks(const QString &text, const QString &attribute, int mode)
             span.append(QStringView(text).mid(done, link.linkStart - done));
         const QString stretch = text.mid(link.linkStart, link.linkEnd - link.linkStart + 1);
         QString value = extractBetween(quote, quote, stretch);
-        value = mode == UpperLinks ? value.toUpper() : mode == LowerLinks ? value.toLower() : value;
+        value = mode == UpperLinks ? textInCapitals(value) : mode == LowerLinks ? textInSmallLetters(value) : value;
         span += quote + value + quote;
         done = link.linkEnd + 1;
     }
@@ -44,7 +45,7 @@ std::vector<FileEdit> recaseLinkEdits(const QString &text, const QString &attrib
         edit.to = link.linkEnd + 1;
         const QString stretch = text.mid(edit.from, edit.to - edit.from);
         QString value = extractBetween(quote, quote, stretch);
-        value = mode == UpperLinks ? value.toUpper() : mode == LowerLinks ? value.toLower() : value;
+        value = mode == UpperLinks ? textInCapitals(value) : mode == LowerLinks ? textInSmallLetters(value) : value;
         edit.text = quote + value + quote;
         // A value may end on the quote the next one begins with: that quote
         // is written with the next value.

@@ -17,12 +17,13 @@
 class CDocument;
 
 enum class RewriteOutcome {
-    Unchanged,    // nothing to change: the file was not written
-    Written,      // (TextFileRewrites: its new bytes wait for commit)
-    ReadOnly,     // its mode has no owner write bit (as root too)
-    OpenUnsaved,  // open in a document with unsaved changes
-    Failed,       // not an ordinary file, unreadable, unwritable, or the
-                  // new text cannot be written in the file's encoding
+    Unchanged,      // nothing to change: the file was not written
+    Written,        // (TextFileRewrites: its new bytes wait for commit)
+    ReadOnly,       // its mode has no owner write bit (as root too)
+    OpenUnsaved,    // open in a document with unsaved changes
+    NotInEncoding,  // read as Latin-1, and the new text needs characters
+                    // Latin-1 has not: converting the file is left to the user
+    Failed,         // not an ordinary file, unreadable or unwritable
 };
 
 // change: turns the file's text (line breaks as "\n") into the new text;
@@ -31,8 +32,11 @@ enum class RewriteOutcome {
 // bytes, so that no later save of it undoes the change.
 using TextChange = std::function<bool(QString &text)>;
 
-// One file, written and on the disk before this returns.
-RewriteOutcome rewriteTextFile(const QString &path, const TextChange &change);
+// One file, written and on the disk before this returns. `why`, when
+// given, takes the reason a file was left as it was, in a sentence for
+// the user (the system's own words where the system refused); "" when it
+// was written or had nothing to change.
+RewriteOutcome rewriteTextFile(const QString &path, const TextChange &change, QString *why = nullptr);
 
 // Many files, written together: each file's new bytes wait in a file beside
 // it, then all reach the disk at once and take their places (FileBatch), so
@@ -50,9 +54,12 @@ public:
     // Changes the file's text. Written: its new bytes wait for commit(),
     // which runs first when this file's earlier bytes still wait (a file
     // listed twice is changed twice) and whenever many bytes wait.
-    RewriteOutcome rewrite(const QString &path, const TextChange &change);
+    RewriteOutcome rewrite(const QString &path, const TextChange &change, QString *why = nullptr);
     // Puts every waiting file in place.
     void commit();
+    // While `done` hears of a file not written: why, as rewriteTextFile
+    // tells it.
+    QString whyNotWritten() const { return m_whyNotWritten; }
 
 private:
     // An open document showing a rewritten file, and the file's new bytes.
@@ -66,6 +73,7 @@ private:
     std::vector<Shown> m_shown;
     Done m_done;
     std::function<void()> m_whileWaiting;
+    QString m_whyNotWritten;
 };
 
 // The open document whose file this is (links and "." resolved), or

@@ -466,35 +466,33 @@ void multi::findReplaceMulti()
     QStringList paths;
     for (int i = 0; i < lbxTargetFiles->count(); ++i)
         paths << lbxTargetFiles->item(i)->text();
-    const auto couldNotWrite = [](const QString &path) {
+    // The box of a skipped file, and on its second line why it was skipped.
+    const auto couldNotWrite = [](const QString &path, const QString &why) {
         beep();
         msgBox(MsgIcon::Critical, MsgButtons::OK,
-               QStringLiteral("Could not write to ") + path + QStringLiteral(" skipping file."), kRunTitle);
+               QStringLiteral("Could not write to ") + path + QStringLiteral(" skipping file.")
+                   + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+               kRunTitle);
     };
     {
         RunCloseGuard closeGuard([this] { return askCancel(); });
         // The files reach the disk together after the last one (or the
         // cancel): waiting for the disk once a file is most of a run.
         TextFileRewrites rewrites(
-            [&couldNotWrite](const QString &path, bool written) {
+            [&couldNotWrite, &rewrites](const QString &path, bool written) {
                 if (!written)
-                    couldNotWrite(path);
+                    couldNotWrite(path, rewrites.whyNotWritten());
             },
             [this] { m_events.letRun(); });
         for (qsizetype i = 0; i < paths.size(); ++i) {
             m_events.letRun();
             if (cancelVal)
                 break;
-            const RewriteOutcome outcome = rewrites.rewrite(paths[i], [&pairs, cs](QString &text) {
-                return applyPairs(text, pairs, cs);
-            });
-            if (outcome == RewriteOutcome::OpenUnsaved) {
-                beep();
-                msgBox(MsgIcon::Critical, MsgButtons::OK,
-                       paths[i] + QStringLiteral(" is open with unsaved changes: skipping file."), kRunTitle);
-            } else if (outcome == RewriteOutcome::ReadOnly || outcome == RewriteOutcome::Failed) {
-                couldNotWrite(paths[i]);
-            }
+            QString why;
+            const RewriteOutcome outcome = rewrites.rewrite(
+                paths[i], [&pairs, cs](QString &text) { return applyPairs(text, pairs, cs); }, &why);
+            if (outcome != RewriteOutcome::Written && outcome != RewriteOutcome::Unchanged)
+                couldNotWrite(paths[i], why);
             ProgressBar1->setValue(int(i + 1));
             m_events.letRun();
         }

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -24,6 +25,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
 
@@ -250,6 +253,101 @@ private slots:
         QCOMPARE(f.read(copy), afterEdit);
     }
 
+    // A small corpus of encodings, opened, saved unedited, edited, saved,
+    // and one undo: the bytes on the disk each time are the file's own with
+    // the typed text's bytes put in; nothing is asked; the window says how
+    // the file was read.
+    void encodings_keptAndSaid_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");  // the box's text as opened
+        QTest::addColumn<int>("at");         // where the text is typed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("byteAt");     // where its bytes go among the file's
+        QTest::addColumn<QByteArray>("typedBytes");
+        QTest::addColumn<QString>("note");
+        const QString latin1Note = "Read as Latin-1 (ISO 8859-1): the file is not UTF-8. It is saved as Latin-1 "
+                                   "unless it comes to hold characters Latin-1 has not.";
+        const QString oneStray = "Read as UTF-8. 1 byte is not part of any UTF-8 character: it shows as a "
+                                 "replacement mark and is saved as it was.";
+        const auto stray = [](uchar byte) { return QString(QChar(char16_t(0xDC00 | byte))); };
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9 \xff\r\nx") << QString::fromUtf8("café ÿ\nx") << 3
+                                 << QString::fromUtf8("é") << 3 << QByteArray("\xe9") << latin1Note;
+        QTest::newRow("UTF-8 with a stray byte")
+            << QByteArray("caf\xc3\xa9 \xff\n") << QString::fromUtf8("café ") + stray(0xFF) + "\n" << 0
+            << QString::fromUtf8("€") << 0 << QByteArray("\xe2\x82\xac") << oneStray;
+        QTest::newRow("UTF-8, stray bytes of every kind")
+            << QByteArray("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 a\xe2\x82 b\xc0\xaf c\xed\xa0\x80\r\n")
+            << QString::fromUtf8("ééééééé a") + stray(0xE2) + stray(0x82) + " b" + stray(0xC0) + stray(0xAF) + " c"
+                   + stray(0xED) + stray(0xA0) + stray(0x80) + "\n"
+            << 9 << QString::fromUtf8("ü") << 16 << QByteArray("\xc3\xbc")
+            << "Read as UTF-8. 7 bytes are not part of any UTF-8 character: they show as replacement marks and "
+               "are saved as they were.";
+        QTest::newRow("UTF-8 with a byte-order mark and a stray byte")
+            << QByteArray("\xef\xbb\xbf\xff<p>\r\n") << stray(0xFF) + "<p>\n" << 0 << "X" << 3 << QByteArray("X")
+            << oneStray;
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9\r\n") << QString::fromUtf8("café\n") << 4 << QString::fromUtf8("€")
+            << 8 << QByteArray("\xe2\x82\xac") << "";
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0=\xd8\x00\xde", 18)
+                                   << QString::fromUtf8("café\n😀") << 3 << QString::fromUtf8("€\n") << 8
+                                   << QByteArray("\xac\x20\r\0\n\0", 6)
+                                   << "Read as UTF-16 LE (byte-order mark): it is saved as UTF-16 LE.";
+        QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff" "\0c\0a\0f\0\xe9\0\r\0\n\xd8=\xde\x00", 18)
+                                   << QString::fromUtf8("café\n😀") << 3 << QString::fromUtf8("€\n") << 8
+                                   << QByteArray("\x20\xac\0\r\0\n", 6)
+                                   << "Read as UTF-16 BE (byte-order mark): it is saved as UTF-16 BE.";
+        QTest::newRow("UTF-16 LE, LF line ends, a lone surrogate")
+            << QByteArray("\xff\xfe" "a\0\n\0\x00\xdc" "b\0", 10) << QString("a\n") + QChar(0xDC00) + "b" << 2
+            << QString::fromUtf8("ß\n") << 6 << QByteArray("\xdf\0\n\0", 4)
+            << "Read as UTF-16 LE (byte-order mark): it is saved as UTF-16 LE.";
+        QTest::newRow("UTF-16 mark, odd length: Latin-1")
+            << QByteArray("\xff\xfe" "a\0b", 5) << QString::fromUtf8("ÿþa") + QChar(0) + "b" << 2 << "x" << 2
+            << QByteArray("x") << latin1Note;
+    }
+    void encodings_keptAndSaid()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(int, at);
+        QFETCH(QString, typed);
+        QFETCH(int, byteAt);
+        QFETCH(QByteArray, typedBytes);
+        QFETCH(QString, note);
+        const QString path = f.write("page.html", bytes);
+        CDocument *doc = f.open(path);
+        QVERIFY(doc);
+        QPlainTextEdit *box = doc->SourceRTB();
+        QCOMPARE(sourceText(box), shown);
+        editWindow *window = doc->SourceForm();
+        QCOMPARE(window->encodingNote(), note);
+        auto *noteLabel = window->findChild<QLabel *>("EncodingNote");
+        QVERIFY(noteLabel);
+        QCOMPARE(noteLabel->isVisible(), !note.isEmpty());
+        if (!note.isEmpty())
+            QVERIFY(noteLabel->geometry().bottom() < box->geometry().top());
+
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes);
+
+        moveCaret(box, at);
+        box->setFocus();
+        if (typed.contains('\n'))
+            box->insertPlainText(typed);  // one edit, as a paste makes it
+        else  // typed as a keyboard types it: a key event with its text
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::NoModifier);
+        QVERIFY(!doc->IsSaved());
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes.left(byteAt) + typedBytes + bytes.mid(byteAt));
+        QVERIFY(f.ui().messages.isEmpty());
+        QCOMPARE(window->encodingNote(), note);
+
+        box->undo();
+        QCOMPARE(sourceText(box), shown);
+        QVERIFY(doc->SaveDoc());
+        QCOMPARE(f.read(path), bytes);
+    }
+
     // A Latin-1 file that gains a character Latin-1 cannot hold is saved as
     // UTF-8 only when the user says so; No writes nothing.
     void latin1GainingOtherCharacters_asksFirst_data()
@@ -269,7 +367,7 @@ private slots:
         const QString path = f.write("page.html", original);
         const QString target = saveAs ? f.dir().filePath("copy.html") : path;
         CDocument *doc = f.open(path);
-        QVERIFY(!doc->textFormat().utf8);
+        QCOMPARE(doc->textFormat().encoding, TextEncoding::Latin1);
         moveCaret(doc->SourceRTB(), 0);
         doc->SourceRTB()->insertPlainText(QStringLiteral("\u20AC"));
         f.ui().clearRecords();
@@ -295,7 +393,7 @@ private slots:
         if (answer == int(MsgAnswer::Yes)) {
             QVERIFY(saved);
             QCOMPARE(f.read(target), QByteArray("\xE2\x82\xAC" "caf\xC3\xA9\r\n\xC3\xBF"));
-            QVERIFY(doc->textFormat().utf8);
+            QCOMPARE(doc->textFormat().encoding, TextEncoding::Utf8);
             QVERIFY(doc->IsSaved());
             QCOMPARE(doc->LongFileName(), target);
             // Now UTF-8, the file is not asked about again.
@@ -308,7 +406,7 @@ private slots:
             QCOMPARE(QDir(f.dir().path()).entryList(QDir::Files), QStringList{"page.html"});
             QVERIFY(!doc->IsSaved());
             QVERIFY(!doc->IsUntitled());
-            QVERIFY(!doc->textFormat().utf8);
+            QCOMPARE(doc->textFormat().encoding, TextEncoding::Latin1);
             QCOMPARE(doc->LongFileName(), path);
             QCOMPARE(f.mainWindow->statusPanel(1), QStringLiteral("File Saved: No"));
         }
@@ -621,11 +719,19 @@ private slots:
                                     + "\xF0\x9F\x98\x80\r\n" + ascii40 + "\r\n" + ascii40.left(16) + "\r\n\r\n"
                                     + ascii40.left(33) + "\xDF\xBF\xE0\xA0\x80" + ascii40;
         const QByteArray longLatin1 = ascii40 + "\xE9" + ascii40.left(17) + "\r\n" + ascii40.left(16) + "\xFF\r\n" + ascii40;
+        const QString utf16Text = QString::fromUtf8("caf\xC3\xA9\r\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80x\r\n\r\n\xE2\x80\xA9y\rz\n")
+                                  + QChar(0xDC80) + QString::fromLatin1(ascii40);
+        const QByteArray utf16le = "\xFF\xFE" + encodeCharacters(utf16Text, TextEncoding::Utf16Le);
+        const QByteArray utf16be = "\xFE\xFF" + encodeCharacters(utf16Text, TextEncoding::Utf16Be);
+        const QByteArray strays("caf\xC3\xA9\xFF\r\n\xF0\x9F\x92\x80\x80\xE2\x82\r\nx\xC3\xA9\xC3\xA9");
         for (int piece : {2, 3, 5, 7, 17, 1 << 20}) {
             QTest::addRow("UTF-8, pieces of %d", piece) << utf8 << piece;
             QTest::addRow("Latin-1, pieces of %d", piece) << latin1 << piece;
             QTest::addRow("long runs, UTF-8, pieces of %d", piece) << longRuns << piece;
             QTest::addRow("long runs, Latin-1, pieces of %d", piece) << longLatin1 << piece;
+            QTest::addRow("UTF-16 LE, pieces of %d", piece) << utf16le << piece;
+            QTest::addRow("UTF-16 BE, pieces of %d", piece) << utf16be << piece;
+            QTest::addRow("UTF-8 with stray bytes, pieces of %d", piece) << strays << piece;
         }
         QTest::addRow("empty") << QByteArray() << 2;
     }
@@ -641,12 +747,18 @@ private slots:
         // for UTF-8.
         QTextCursor(&document).insertText(QStringLiteral("\u20AC"));
         TextFormat format = decoded.format;
-        format.utf8 = false;
+        format.encoding = TextEncoding::Latin1;
         QCOMPARE(writtenBytes(document, decoded.breaks, format, piece), QByteArray("<not Latin-1>"));
-        format.utf8 = true;
+        format.encoding = TextEncoding::Utf8;
         format.bom = false;
         QCOMPARE(writtenBytes(document, decoded.breaks, format, piece),
                  encodeText(sourceTextOf(document), decoded.breaks, format));
+        for (const TextEncoding utf16 : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+            format.encoding = utf16;
+            format.bom = true;
+            QCOMPARE(writtenBytes(document, decoded.breaks, format, piece),
+                     encodeText(sourceTextOf(document), decoded.breaks, format));
+        }
     }
 
     // The document keeps its text in pieces, and an edit may leave the two
@@ -662,7 +774,7 @@ private slots:
         cursor.setPosition(0);
         cursor.insertText(QStringLiteral("\xDE01z"));  // a second half with no first
         TextFormat format;
-        format.utf8 = true;
+        format.encoding = TextEncoding::Utf8;
         format.bom = false;
         for (int piece : {2, 3, 1 << 18})
             QCOMPARE(writtenBytes(document, LineBreaks(), format, piece),
@@ -675,24 +787,32 @@ private slots:
     // stands; a device that takes no more stops it.
     void writeDocument_largeTextByWorkers_data()
     {
-        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<bool>("bom");
         QTest::addColumn<int>("piece");
-        QTest::newRow("UTF-8") << true << false << (1 << 18);
-        QTest::newRow("UTF-8 with BOM, small runs") << true << true << 4099;
-        QTest::newRow("Latin-1") << false << false << (1 << 18);
+        QTest::addColumn<bool>("strays");  // UTF-8 with bytes of no character
+        QTest::newRow("UTF-8") << TextEncoding::Utf8 << false << (1 << 18) << false;
+        QTest::newRow("UTF-8 with BOM, small runs") << TextEncoding::Utf8 << true << 4099 << false;
+        QTest::newRow("Latin-1") << TextEncoding::Latin1 << false << (1 << 18) << false;
+        QTest::newRow("UTF-8 with stray bytes") << TextEncoding::Utf8 << false << (1 << 18) << true;
+        QTest::newRow("UTF-16 LE") << TextEncoding::Utf16Le << true << (1 << 18) << false;
+        QTest::newRow("UTF-16 BE, small runs") << TextEncoding::Utf16Be << true << 4099 << false;
     }
     void writeDocument_largeTextByWorkers()
     {
-        QFETCH(bool, utf8);
+        QFETCH(TextEncoding, encoding);
         QFETCH(bool, bom);
         QFETCH(int, piece);
+        QFETCH(bool, strays);
+        const bool utf8 = encoding != TextEncoding::Latin1;
         QRandomGenerator random(20240611);
         const QList<QByteArray> ends = {"\r\n", "\n", "\r", "\r\n", "\r\n"};
-        const QList<QByteArray> others = utf8 ? QList<QByteArray>{"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                                                   "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x00"}
-                                              : QList<QByteArray>{"\xE9", "\xA0", "\xFF", "\x00"};
-        QByteArray bytes = bom ? "\xEF\xBB\xBF" : "";
+        QList<QByteArray> others = utf8 ? QList<QByteArray>{"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                                             "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x00"}
+                                        : QList<QByteArray>{"\xE9", "\xA0", "\xFF", "\x00"};
+        if (strays)
+            others << "\xFF" << "\x80" << "\xE2\x82";
+        QByteArray bytes = bom && encoding == TextEncoding::Utf8 ? "\xEF\xBB\xBF" : "";
         while (bytes.size() < (3 << 20)) {
             const quint32 pick = random.bounded(100000);
             if (pick < 2)
@@ -704,9 +824,16 @@ private slots:
             else
                 bytes += char('a' + random.bounded(26));
         }
+        if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
+            TextFormat utf16;
+            utf16.encoding = encoding;
+            utf16.bom = true;
+            bytes = encodeText(QString::fromUtf8(bytes), utf16);
+        }
         DecodedText decoded = decodeText(bytes);
         wrapLongLines(decoded, 10000);
-        QCOMPARE(decoded.format.utf8, utf8);
+        QCOMPARE(decoded.format.encoding, encoding);
+        QCOMPARE(decoded.strayBytes > 0, strays);
         QVERIFY(!decoded.breaks.uniform());
         QVERIFY(decoded.breaks.wrapCount() > 0);
         QTextDocument document;
@@ -714,7 +841,7 @@ private slots:
         QVERIFY(document.characterCount() / piece >= 8);
         QVERIFY(writtenBytes(document, decoded.breaks, decoded.format, piece) == bytes);
 
-        if (!utf8) {
+        if (encoding == TextEncoding::Latin1) {
             for (const double at : {0.01, 0.5, 0.99}) {
                 QTextDocument changed;
                 changed.setPlainText(decoded.text);
@@ -738,7 +865,7 @@ private slots:
         QTextDocument document;
         document.setPlainText(text);
         TextFormat format;
-        format.utf8 = true;
+        format.encoding = TextEncoding::Utf8;
         QCOMPARE(writtenBytes(document, LineBreaks(), format, 1 << 20), text.toUtf8());
     }
 

@@ -319,6 +319,99 @@ private slots:
     }
 
     // One row per label, whatever its letter case, as in the store.
+    // Whatever the dialog takes in its boxes is stored, read back from the
+    // settings file itself (a later run of the program), refilled into the
+    // same boxes by Edit and saved unchanged as the very same value.
+    void awkwardLinksRoundTrip_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("readBack");  // the boxes after Edit, "" when as typed
+        QTest::newRow("a query with & and =") << "http://" << "a.org/?q=1&r=2#top" << "Q & A" << "Query" << "";
+        QTest::newRow("blanks inside and around")
+            << "Relative" << "  my pages/a b.html  " << "  two  blanks  " << " spaced label " << "";
+        QTest::newRow("letters beyond ASCII") << "http://" << QString::fromUtf8("bücher.example/straße/ü")
+                                              << QString::fromUtf8("Bücher – ß") << QString::fromUtf8("Bücher") << "";
+        QTest::newRow("a character beyond the first plane")
+            << "Relative" << QString::fromUtf8("emoji/😀.html") << QString::fromUtf8("😀")
+            << QString::fromUtf8("😀 label") << "";
+        QTest::newRow("semicolons, commas, hashes")
+            << "ftp://" << "h.org/a;b,c#d" << "a;b,c#d" << "semi;colon,comma#hash" << "";
+        QTest::newRow("backslashes and percent signs")
+            << "Relative" << "..\\dir\\%41%.html" << "100%\\n" << "back\\slash/and/slash" << "";
+        QTest::newRow("an at sign first") << "mailto:" << "@home" << "@start" << "@label" << "";
+        QTest::newRow("apostrophes, brackets, braces")
+            << "http://" << "a.org/it's/[1]/{2}" << "it's [1]" << "[Section] = key" << "";
+        QTest::newRow("a tab") << "Relative" << "a\tb" << "c\td" << "t\tab" << "";
+        QTest::newRow("a type's letters in capitals, relative")
+            << "Relative" << "HTTP://Example.com/" << "caps" << "Caps" << "";
+        // The same link as a link of that type: nothing tells them apart.
+        QTest::newRow("a type's text as a relative address")
+            << "Relative" << "mailto:x@y" << "m" << "M" << "mailto:|x@y|m|M";
+    }
+    void awkwardLinksRoundTrip()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, address);
+        QFETCH(QString, description);
+        QFETCH(QString, label);
+        QFETCH(QString, readBack);
+        openPage();
+        linkman *m = openManager();
+        fill(m, type, address, description, label);
+        m->cmdAdd->click();
+        QVERIFY(f.ui().messages.isEmpty());
+        const QString link = linkHtml(type, address, description);
+        QCOMPARE(stored(), Entries({{label, link}}));
+
+        // Read again from the file, as the next run of the program reads it.
+        TLForm::unloadFormByName("linkman");
+        SettingsStore::setFilePath(SettingsStore::filePath());
+        QCOMPARE(stored(), Entries({{label, link}}));
+        m = openManager();
+        QVERIFY(m);
+        QCOMPARE(rowsOf(m).value(0).section('|', 0, -2), label + "|" + link);
+        edit(m, label);
+        QCOMPARE(boxesOf(m), readBack.isEmpty() ? QStringList({type, address, description, label}).join('|') : readBack);
+        QCOMPARE(m->lblFullLink->text(), link);
+        m->cmdAdd->click();
+        QVERIFY(f.ui().messages.isEmpty());
+        QCOMPARE(stored(), Entries({{label, link}}));
+    }
+
+    // Links stored by earlier versions, whose addresses may hold ">", read
+    // back as they are stored: the description follows the end of the
+    // address, not its first ">".
+    void storedAddressHoldingAGreaterThanSign_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("boxes");  // type|address|description
+        QTest::addColumn<int>("icon");
+        QTest::newRow("http") << "<A HREF=\"http://a.org/?x=1>2\">Compare</A>" << "http://|a.org/?x=1>2|Compare" << 1;
+        QTest::newRow("relative") << "<A HREF=\"a>b.html\">a&gt;b</A>" << "Relative|a>b.html|a&gt;b" << 10;
+        QTest::newRow("mailto, > before the description")
+            << "<A HREF=\"mailto:x>y@z\">></A>" << "mailto:|x>y@z|>" << 4;
+        QTest::newRow("tags in small letters") << "<a href=\"news:x>\">small</a>" << "news:|x>|small" << 5;
+    }
+    void storedAddressHoldingAGreaterThanSign()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, boxes);
+        QFETCH(int, icon);
+        const LinkParts parts = splitLink(link);
+        QCOMPARE(QStringList({parts.type, parts.address, parts.description}).join('|'), boxes);
+        QCOMPARE(linkIcon(link), icon);
+        openPage();
+        store({{"Old", link}});
+        linkman *m = openManager();
+        QCOMPARE(rowsOf(m), QStringList({"Old|" + link + "|" + QString::number(icon)}));
+        edit(m, "Old");
+        QCOMPARE(boxesOf(m), boxes + "|Old");
+        QCOMPARE(m->lblFullLink->text().compare(link, Qt::CaseInsensitive), 0);
+    }
+
     void addOverAListedLabel_data()
     {
         QTest::addColumn<QString>("label");

@@ -238,6 +238,12 @@ private slots:
         QTest::newRow("upper") << int(TextCase::Upper) << "Hello world, <b>" << "HELLO WORLD, <B>";
         QTest::newRow("upper, accents") << int(TextCase::Upper) << QString::fromUtf8("d\u00e9j\u00e0 vu")
                                         << QString::fromUtf8("D\u00c9J\u00c0 VU");
+        // A byte of a file that is no UTF-8 character stays that byte.
+        const QString stray(QChar(char16_t(0xDCFF)));
+        QTest::newRow("upper, a stray byte") << int(TextCase::Upper) << "a" + stray + "b" << "A" + stray + "B";
+        QTest::newRow("lower, a stray byte") << int(TextCase::Lower) << "A" + stray + "B" << "a" + stray + "b";
+        QTest::newRow("upper first letters, a stray byte")
+            << int(TextCase::UpperFirstLetters) << "aB " + stray + "C" << "Ab " + stray + "c";
         QTest::newRow("lower first letters") << int(TextCase::LowerFirstLetters) << "Hello World" << "hello world";
         QTest::newRow("lower first, rest kept") << int(TextCase::LowerFirstLetters) << "HELLO WORLD"
                                                 << "hELLO wORLD";

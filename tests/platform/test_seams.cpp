@@ -21,6 +21,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(LineBreak)
+Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
 
@@ -346,6 +347,110 @@ private slots:
         resetProgramFolder();
     }
 
+    // What bytes are read as: UTF-16 by its byte-order mark, UTF-8 when
+    // they are mostly UTF-8 (a stray byte stands for itself), else Latin-1;
+    // whatever they are read as, they are written back as they were.
+    void encodingOfTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("strays");
+        const auto stray = [](uchar byte) { return QString(QChar(char16_t(0xDC00 | byte))); };
+        const QString e = QString::fromUtf8("é");
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << TextEncoding::Utf8 << false << "caf" + e << 0;
+        QTest::newRow("ASCII and a stray byte: Latin-1")
+            << QByteArray("abc\xff") << TextEncoding::Latin1 << false << QString::fromUtf8("abcÿ") << 0;
+        QTest::newRow("a letter and a stray byte")
+            << QByteArray("\xc3\xa9\xff") << TextEncoding::Utf8 << false << e + stray(0xFF) << 1;
+        QTest::newRow("more stray bytes than letters: Latin-1")
+            << QByteArray("\xc3\xa9\xff\xfe") << TextEncoding::Latin1 << false << QString::fromUtf8("Ã©ÿþ") << 0;
+        QTest::newRow("byte-order mark, stray bytes only")
+            << QByteArray("\xef\xbb\xbf\xff\xfe") << TextEncoding::Utf8 << true << stray(0xFF) + stray(0xFE) << 2;
+        QTest::newRow("a character cut short at the end")
+            << QByteArray("\xc3\xa9\xc3\xa9\xe2\x82") << TextEncoding::Utf8 << false
+            << e + e + stray(0xE2) + stray(0x82) << 2;
+        QTest::newRow("an overlong form") << QByteArray("\xc3\xa9\xc0\x80\xc3\xa9") << TextEncoding::Utf8 << false
+                                          << e + stray(0xC0) + stray(0x80) + e << 2;
+        QTest::newRow("a surrogate") << QByteArray("\xf0\x9f\x98\x80\xc3\xa9\xc3\xa9\xed\xa0\x80")
+                                     << TextEncoding::Utf8 << false
+                                     << QString::fromUtf8("😀éé") + stray(0xED) + stray(0xA0) + stray(0x80) << 3;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xf4\x90\x80\x80")
+                                       << TextEncoding::Utf8 << false
+                                       << e + e + e + e + stray(0xF4) + stray(0x90) + stray(0x80) + stray(0x80) << 4;
+        // U+1F480 ends in the unit a stray byte 0x80 would be: a pair is
+        // one character, the unit after it a byte of its own.
+        QTest::newRow("a stray byte after a character ending in U+DC80")
+            << QByteArray("\xf0\x9f\x92\x80\x80") << TextEncoding::Utf8 << false
+            << QString::fromUtf8("💀") + stray(0x80) << 1;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfeh\0i\0\r\0\n\0", 10) << TextEncoding::Utf16Le << true
+                                   << "hi\n" << 0;
+        QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0h\0i\0\n", 8) << TextEncoding::Utf16Be << true
+                                   << "hi\n" << 0;
+        QTest::newRow("UTF-16 LE, no text") << QByteArray("\xff\xfe") << TextEncoding::Utf16Le << true << "" << 0;
+        QTest::newRow("UTF-16 LE, lone surrogates")
+            << QByteArray("\xff\xfe\x3d\xd8" "a\0\x80\xdc", 8) << TextEncoding::Utf16Le << true
+            << QString(QChar(0xD83D)) + "a" + QChar(0xDC80) << 0;
+        QTest::newRow("UTF-16 mark, odd length: Latin-1")
+            << QByteArray("\xff\xfeh") << TextEncoding::Latin1 << false << QString::fromUtf8("ÿþh") << 0;
+    }
+    void encodingOfTheBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(bool, bom);
+        QFETCH(QString, text);
+        QFETCH(int, strays);
+        const DecodedText d = decodeText(bytes);
+        QCOMPARE(d.format.encoding, encoding);
+        QCOMPARE(d.format.bom, bom);
+        QCOMPARE(d.text, text);
+        QCOMPARE(d.strayBytes, qsizetype(strays));
+        QCOMPARE(encodeText(d.text, d.breaks, d.format), bytes);
+    }
+
+    // A stray byte is its byte in UTF-8 and Latin-1 alike, wherever it
+    // came from; a text holding one still fits Latin-1.
+    void strayBytesGoBackAsThemselves()
+    {
+        const QString strayFF(QChar(char16_t(0xDCFF)));
+        QCOMPARE(encodeCharacters(QString("a") + strayFF + "b", TextEncoding::Utf8), QByteArray("a\xff" "b"));
+        QCOMPARE(encodeCharacters(QString("a") + strayFF, TextEncoding::Latin1), QByteArray("a\xff"));
+        QVERIFY(fitsLatin1(QString::fromUtf8("é") + strayFF));
+        QVERIFY(!fitsLatin1(QString::fromUtf8("€")));
+        // Pasted into a Latin-1 text, it stays Latin-1.
+        DecodedText latin1 = decodeText(QByteArray("caf\xe9\n"));
+        TextFormat used;
+        QCOMPARE(encodeText(latin1.text + strayFF, latin1.breaks, latin1.format, &used), QByteArray("caf\xe9\n\xff"));
+        QCOMPARE(used.encoding, TextEncoding::Latin1);
+        // Other halves of pairs are written as the toolkit writes them.
+        const QString lone = QString(QChar(0xDC00)) + "x" + QChar(0xD800);
+        QCOMPARE(encodeCharacters(strayFF + lone, TextEncoding::Utf8), "\xff" + lone.toUtf8());
+    }
+
+    // Case changes leave stray bytes (and other halves of pairs) alone,
+    // which QString's own would make U+FFFD.
+    void caseChangesKeepStrayBytes()
+    {
+        const QString strayC3(QChar(char16_t(0xDCC3)));
+        const QString text = QString::fromUtf8("été ") + strayC3 + QString::fromUtf8("ß😀") + QChar(0xD800);
+        QCOMPARE(textInCapitals(text), QString::fromUtf8("ÉTÉ ") + strayC3 + QString::fromUtf8("SS😀") + QChar(0xD800));
+        QCOMPARE(textInSmallLetters(textInCapitals(text)),
+                 QString::fromUtf8("été ") + strayC3 + QString::fromUtf8("ss😀") + QChar(0xD800));
+        QCOMPARE(textInCapitals(QStringLiteral("abc")), QStringLiteral("ABC"));
+        QCOMPARE(textInSmallLetters(QString()), QString());
+    }
+
+    void encodingNames()
+    {
+        QCOMPARE(encodingName(TextEncoding::Utf8), QString("UTF-8"));
+        QCOMPARE(encodingName(TextEncoding::Latin1), QString("Latin-1"));
+        QCOMPARE(encodingName(TextEncoding::Utf16Le), QString("UTF-16 LE"));
+        QCOMPARE(encodingName(TextEncoding::Utf16Be), QString("UTF-16 BE"));
+        QCOMPARE(encodingNote(TextFormat(), 0), QString());
+    }
+
     void textRoundTripsByteForByte_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -368,7 +473,7 @@ private slots:
         QFETCH(bool, utf8);
         QFETCH(LineBreak, lineEnd);
         const DecodedText d = decodeText(bytes);
-        QCOMPARE(d.format.utf8, utf8);
+        QCOMPARE(d.format.encoding == TextEncoding::Utf8, utf8);
         QCOMPARE(d.format.lineEnd, lineEnd);
         QVERIFY(!d.text.contains('\r'));
         QCOMPARE(encodeText(d.text, d.format), bytes);
@@ -488,10 +593,10 @@ private slots:
     void latin1TextThatGrewBecomesUtf8()
     {
         DecodedText d = decodeText(QByteArray("caf\xE9\n"));
-        QVERIFY(!d.format.utf8);
+        QCOMPARE(d.format.encoding, TextEncoding::Latin1);
         TextFormat used;
         const QByteArray out = encodeText(d.text + QString::fromUtf8("✓"), d.format, &used);
-        QVERIFY(used.utf8);
+        QCOMPARE(used.encoding, TextEncoding::Utf8);
         QCOMPARE(QString::fromUtf8(out), QString::fromUtf8("café\n✓"));
     }
 

@@ -97,6 +97,34 @@ private slots:
         QCOMPARE(w->documentWindowCount(), 0);
     }
 
+    // A template is a new file, in UTF-8: it holds what the document's
+    // window shows, each letter converted once (a stray byte stays the
+    // byte it was), and opens as the same text.
+    void addTplWritesTheTextTheWindowShows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("templateBytes");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << QByteArray("caf\xc3\xa9\r\n\r\n");
+        QTest::newRow("UTF-8 with a stray byte")
+            << QByteArray("caf\xc3\xa9 \xff") << QByteArray("caf\xc3\xa9 \xff\r\n");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0", 10) << QByteArray("caf\xc3\xa9\r\n");
+    }
+    void addTplWritesTheTextTheWindowShows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, templateBytes);
+        const QString page = m_dir->filePath("page.html");
+        writeBytes(page, bytes);
+        CDocument *document = w->open(page);
+        QVERIFY(document);
+        templateHolder::addTpl("Mine");
+        QCOMPARE(ui().lastMessage().title, QString("Template added"));
+        QCOMPARE(readBytes(templates() + "Mine.tpl"), templateBytes);
+        CDocument *fromTemplate = w->open(templates() + "Mine.tpl", true);
+        QVERIFY(fromTemplate);
+        QCOMPARE(fromTemplate->SourceRTB()->toPlainText(), document->SourceRTB()->toPlainText() + "\n");
+    }
+
     // Adding a template under a name that is taken says so and asks the
     // main window for another name.
     void addTplUnderATakenNameAsksAgain()

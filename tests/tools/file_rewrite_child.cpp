@@ -52,6 +52,8 @@ const char *nameOf(RewriteOutcome outcome)
         return "read-only";
     case RewriteOutcome::OpenUnsaved:
         return "open-unsaved";
+    case RewriteOutcome::NotInEncoding:
+        return "not-in-encoding";
     case RewriteOutcome::Failed:
         break;
     }

@@ -7,6 +7,7 @@
 #include "Common.h"
 #include "HelpWindow.h"
 #include "SearchDialogFixture.h"
+#include "TextCodec.h"
 #include "frmCaseChange.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
+
+Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
 
@@ -184,6 +187,51 @@ private slots:
         QCOMPARE(readBytes(good), QByteArray("<a href=\"a.htm\">"));
         QCOMPARE(edited->toPlainText(), QString(" <a href=\"A.htm\">"));
         QCOMPARE(clean->toPlainText(), QString("<a href=\"a.htm\">"));
+    }
+
+    // A listed file keeps its encoding: UTF-8 with a stray byte keeps the
+    // byte and its letters, UTF-16 stays UTF-16, and a Latin-1 value whose
+    // capitals Latin-1 has not leaves the file as it was, marked in error.
+    void listedFilesKeepTheirEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("mode");  // 0 lower, 1 upper
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("image");
+        const auto utf16 = [](const char *bom, const QString &text, TextEncoding encoding) {
+            return QByteArray(bom, 2) + encodeCharacters(text, encoding);
+        };
+        QTest::newRow("UTF-8 with a stray byte")
+            << QByteArray("<a href=\"\xc3\x89T\xc3\x89/\xff.htm\">\xff\r\n") << 0
+            << QByteArray("<a href=\"\xc3\xa9t\xc3\xa9/\xff.htm\">\xff\r\n") << 1;
+        QTest::newRow("UTF-16 LE")
+            << utf16("\xff\xfe", QString::fromUtf8("<a href=\"Été.htm\">\r\n"), TextEncoding::Utf16Le) << 0
+            << utf16("\xff\xfe", QString::fromUtf8("<a href=\"été.htm\">\r\n"), TextEncoding::Utf16Le) << 1;
+        QTest::newRow("UTF-16 BE")
+            << utf16("\xfe\xff", QString::fromUtf8("<a href=\"été.htm\">\n"), TextEncoding::Utf16Be) << 1
+            << utf16("\xfe\xff", QString::fromUtf8("<a href=\"ÉTÉ.HTM\">\n"), TextEncoding::Utf16Be) << 1;
+        QTest::newRow("Latin-1") << QByteArray("<a href=\"CAF\xc9.htm\">\r\n") << 0
+                                 << QByteArray("<a href=\"caf\xe9.htm\">\r\n") << 1;
+        QTest::newRow("Latin-1 without the capitals")
+            << QByteArray("<a href=\"\xff.htm\"><a href=\"b.htm\">") << 1
+            << QByteArray("<a href=\"\xff.htm\"><a href=\"b.htm\">") << 2;
+    }
+    void listedFilesKeepTheirEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, after);
+        QFETCH(int, image);
+        const QString page = f.write("page.html", bytes);
+        inDialog([&](frmCaseChange *d) {
+            addFiles(d, {page});
+            check(d, {0});
+            QTest::mouseClick(d->optCase[mode], Qt::LeftButton);
+            QTest::mouseClick(d->cmdApply, Qt::LeftButton);
+            QCOMPARE(rowsOf(d->ListView1), QStringList({page + "|HREF=\"|" + QString::number(image)}));
+        });
+        QCOMPARE(readBytes(page), after);
+        QVERIFY(f.ui().messages.isEmpty());
     }
 
     // The active document changes in one edit: one undo takes it back.

@@ -215,6 +215,9 @@ private slots:
         QTest::newRow("long s") << QByteArray("s \xC5\xBF S") << "S" << false << 3 << true;
         QTest::newRow("the word error") << QByteArray("error") << "error" << false << 1 << true;
         QTest::newRow("NUL bytes") << QByteArray("a\0a\0aa", 6) << "a" << true << 4 << true;
+        QTest::newRow("UTF-16 LE file") << QByteArray("\xFF\xFEo\0k\0 \0O\0K\0", 12) << "ok" << false << 2 << true;
+        QTest::newRow("UTF-16 BE file, case") << QByteArray("\xFE\xFF\0o\0k\0 \0O\0K", 12) << "OK" << true << 1
+                                              << true;
     }
     void bytesCountAsTheReadText()
     {

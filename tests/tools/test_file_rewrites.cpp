@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 #include <csignal>
 #include <grp.h>
@@ -396,6 +397,37 @@ private slots:
         rewrites.commit();
         QCOMPARE(done, QStringList({"page.html written", "page.html written", "link.html written"}));
         QCOMPARE(readBytes(path), QByteArray("aaaaaaaa\r\n"));
+    }
+
+    // A file not written says why: changed by another program after it was
+    // read, or refused by the system, in the system's words.
+    void rewrites_sayWhyAFileWasNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString changed = dir.filePath("changed.html");
+        writeBytes(changed, "a");
+        const QString tooLong = dir.filePath(QString(250, QLatin1Char('n')) + ".html");
+        writeBytes(tooLong, "a");
+        const TextChange change = [](QString &text) {
+            text += QLatin1Char('b');
+            return true;
+        };
+        QStringList done;
+        TextFileRewrites rewrites([&done, &rewrites](const QString &p, bool written) {
+            done << QFileInfo(p).fileName() + (written ? QString(" written") : " failed: " + rewrites.whyNotWritten());
+        });
+        QString why = "?";
+        QCOMPARE(rewrites.rewrite(changed, change, &why), RewriteOutcome::Written);
+        QCOMPARE(why, QString());
+        QCOMPARE(rewrites.rewrite(tooLong, change, &why), RewriteOutcome::Failed);
+        QCOMPARE(why, "It could not be written: " + qt_error_string(ENAMETOOLONG) + ".");
+        writeBytes(changed, "theirs");
+        rewrites.commit();
+        QCOMPARE(done, QStringList({"changed.html failed: Another program changed or removed it after it was read; "
+                                    "its bytes are as that program left them."}));
+        QCOMPARE(rewrites.whyNotWritten(), QString());
+        QCOMPARE(readBytes(changed), QByteArray("theirs"));
+        QCOMPARE(readBytes(tooLong), QByteArray("a"));
     }
 
     // A new file, made where a path names none (through a link that leads

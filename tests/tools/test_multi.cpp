@@ -6,6 +6,7 @@
 #include "CDocumentManager.h"
 #include "Common.h"
 #include "HelpWindow.h"
+#include "FileSizeLimit.h"
 #include "SearchDialogFixture.h"
 #include "SettingsStore.h"
 #include "multi.h"
@@ -25,7 +26,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -337,10 +340,14 @@ private slots:
         QTest::mouseClick(d->cmdStart, Qt::LeftButton);
 
         const QString title = "Multifile Find and Replace|" + kCritical + "|";
-        QCOMPARE(boxes(f.ui()), QStringList({title + "Could not write to " + locked + " skipping file.",
-                                             title + "Could not write to " + longName + " skipping file.",
-                                             title + "Could not write to " + gone + " skipping file.",
-                                             title + editedPath + " is open with unsaved changes: skipping file."}));
+        QCOMPARE(boxes(f.ui()),
+                 QStringList({title + "Could not write to " + locked + " skipping file.\r\nThe file is read-only.",
+                              title + "Could not write to " + longName + " skipping file.\r\nIt could not be written: "
+                                  + qt_error_string(ENAMETOOLONG) + ".",
+                              title + "Could not write to " + gone + " skipping file.\r\nIt could not be read: "
+                                  + qt_error_string(ENOENT) + ".",
+                              title + "Could not write to " + editedPath
+                                  + " skipping file.\r\nIt is open in the editor with changes not yet saved."}));
         QCOMPARE(f.ui().beeps, 4);
         QCOMPARE(readBytes(first), QByteArray("dog"));
         QCOMPARE(readBytes(locked), QByteArray("cat"));
@@ -361,6 +368,60 @@ private slots:
         QVERIFY(cleanDocument && cleanDocument->IsSaved());
         QVERIFY(cleanDocument->SaveDoc());
         QCOMPARE(readBytes(cleanPath), QByteArray("dog\r\ndog"));
+    }
+
+    // Each skipped file's box says why it was skipped, on a line of its
+    // own under the words every such box has; the file keeps its bytes.
+    void skippedFileSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("Latin-1 cannot hold the new text")
+            << "file" << QByteArray("caf\xe9 cafe\r\n") << "It is encoded as Latin-1, which cannot hold the new text.";
+        QTest::newRow("open with unsaved edits")
+            << "edited" << QByteArray("cafe") << "It is open in the editor with changes not yet saved.";
+        QTest::newRow("read-only") << "read-only" << QByteArray("cafe") << "The file is read-only.";
+        QTest::newRow("a folder") << "folder" << QByteArray() << "It is not an ordinary file.";
+        QTest::newRow("gone") << "gone" << QByteArray() << "It could not be read: " + qt_error_string(ENOENT) + ".";
+        QTest::newRow("larger than the system lets it grow")
+            << "size limit" << QByteArray("cafe") << "It could not be written: " + qt_error_string(EFBIG) + ".";
+    }
+    void skippedFileSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        // Files of their own: the folder is the whole test program's.
+        const QString name = "why " + kind + ".html";
+        const QString path = f.dir.filePath(name);
+        if (kind == "folder")
+            QVERIFY(QDir(f.dir.path()).mkdir(name));
+        else if (kind == "edited")
+            f.openText(name, bytes)->insertPlainText("x");
+        else if (kind != "gone")
+            f.write(name, bytes);
+        if (kind == "read-only")
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const QString other = f.write("why " + kind + " other.html", "cafe");
+        f.ui().clearRecords();
+        multi *d = showDialog();
+        addPair(d, "cafe", QString::fromUtf8("€"));
+        // (Under the size limit the other file could not be written either.)
+        d->addTargetFiles(kind == "size limit" ? QStringList{path} : QStringList{path, other});
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (kind == "size limit")
+                limit = std::make_unique<FileSizeLimit>(2);
+            QTest::mouseClick(d->cmdStart, Qt::LeftButton);
+        }
+        QCOMPARE(boxes(f.ui()), QStringList({"Multifile Find and Replace|" + kCritical + "|Could not write to " + path
+                                             + " skipping file.\r\n" + why}));
+        if (kind != "folder" && kind != "gone")
+            QCOMPARE(readBytes(path), bytes);
+        if (kind != "size limit")
+            QCOMPARE(readBytes(other), QByteArray("\xe2\x82\xac"));
+        QCOMPARE(stateOf(d), QString("idle|&Close|0|case off free"));
     }
 
     // Cancel during the run: the file in work is finished, the rest stay.

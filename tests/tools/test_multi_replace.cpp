@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -182,7 +183,14 @@ private slots:
         QTest::newRow("no hit") << QByteArray("bird\r\n") << "cat>dog" << QByteArray("bird\r\n")
                                 << RewriteOutcome::Unchanged;
         QTest::newRow("Latin-1 cannot take the text") << QByteArray("caf\xe9 cat") << QString::fromUtf8("cat>€")
-                                                      << QByteArray("caf\xe9 cat") << RewriteOutcome::Failed;
+                                                      << QByteArray("caf\xe9 cat") << RewriteOutcome::NotInEncoding;
+        QTest::newRow("UTF-8 with a stray byte") << QByteArray("caf\xc3\xa9 \xff cat\n") << QString::fromUtf8("cat>€")
+                                                 << QByteArray("caf\xc3\xa9 \xff \xe2\x82\xac\n")
+                                                 << RewriteOutcome::Written;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe" "c\0a\0t\0\r\0\n\0", 12) << QString::fromUtf8("cat>€")
+                                   << QByteArray("\xff\xfe\xac\x20\r\0\n\0", 8) << RewriteOutcome::Written;
+        QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0c\0a\0t\0\n", 10) << QString::fromUtf8("cat>é")
+                                   << QByteArray("\xfe\xff\0\xe9\0\n", 6) << RewriteOutcome::Written;
     }
     void rewriteBytes()
     {
@@ -265,7 +273,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QString(250, QLatin1Char('a')) + QStringLiteral(".html"));
         writeBytes(path, "cat");
-        QCOMPARE(rewriteTextFile(path, pairsChange("cat>dog")), RewriteOutcome::Failed);
+        QString why;
+        QCOMPARE(rewriteTextFile(path, pairsChange("cat>dog"), &why), RewriteOutcome::Failed);
+        QCOMPARE(why, "It could not be written: " + qt_error_string(ENAMETOOLONG) + ".");
         QCOMPARE(readBytes(path), QByteArray("cat"));
         QCOMPARE(namesIn(dir.path()).size(), 1);
     }
