@@ -1,5 +1,9 @@
 #include "ImageHtml.h"
 
+#include "CommonDialog.h"
+
+#include <QImageReader>
+
 #include <utility>
 
 namespace {
@@ -57,7 +61,20 @@ QString anyCasePattern(const QString &pattern)
     return out;
 }
 
-QString imageFileFilter()
+namespace {
+
+// The types with an entry of their own, in the order of their entries.
+const QStringList &typesListed()
+{
+    static const QStringList types = {QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("jpg"),
+                                      QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("svg"),
+                                      QStringLiteral("webp")};
+    return types;
+}
+
+} // namespace
+
+QString imageFileFilter(const QStringList &readable)
 {
     const QString bmp = anyCasePattern(QStringLiteral("*.bmp"));
     const QString gif = anyCasePattern(QStringLiteral("*.gif"));
@@ -71,7 +88,39 @@ QString imageFileFilter()
                                         {"WebP", "*.webp"}})
         filter += QStringLiteral("|%1 Files (%2)|").arg(QLatin1String(name), QLatin1String(pattern))
                   + anyCasePattern(QLatin1String(pattern));
-    return filter;
+    QStringList others;
+    for (const QString &type : readable)
+        if (!typesListed().contains(type) && !others.contains(type))
+            others << type;
+    others.sort();
+    QStringList all;
+    for (const QString &type : typesListed() + others)
+        all << anyCasePattern(QStringLiteral("*.") + type);
+    return filter + QStringLiteral("|All Pictures|") + all.join(QLatin1Char(';'));
+}
+
+QString imageFileFilter()
+{
+    QStringList readable;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        readable << QString::fromLatin1(format).toLower();
+    return imageFileFilter(readable);
+}
+
+int imageFilterIndex()
+{
+    // The last entry: each entry is a description and its patterns.
+    return int(imageFileFilter(QStringList()).count(QLatin1Char('|')) + 1) / 2;
+}
+
+void setUpPictureDialog(CommonDialog &dialog)
+{
+    dialog.DialogTitle = QStringLiteral("Select and image file");
+    dialog.CancelError = true;
+    dialog.Flags = CdlFlags::HideReadOnly | CdlFlags::FileMustExist;
+    dialog.Filter = imageFileFilter();
+    dialog.FilterIndex = imageFilterIndex();
+    dialog.FileName.clear();
 }
 
 QString sizeForUnit(const QString &box, bool percent, int pictureSize)

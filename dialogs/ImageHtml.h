@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class CommonDialog;
+
 // The values the tag is built from, as the boxes hold them.
 struct ImageTagValues {
     bool formImage = false;  // INPUT TYPE="image" rather than IMG
@@ -29,11 +31,23 @@ QString imageTag(const ImageTagValues &values);
 // The alignment entries, "- No Alignment -" first.
 QStringList imageAlignments();
 
-// The picture filter of the Browse dialog, its descriptions as the user
-// reads them; each pattern matches the extension in any letter case
-// (".JPG" as well as ".jpg"). After BMP, GIF and JPG come PNG, JPEG
-// (".jpeg"), SVG and WebP.
+// The picture filter of the file dialogs that pick a picture, its
+// descriptions as the user reads them; each pattern matches the extension
+// in any letter case (".JPG" as well as ".jpg"). After BMP, GIF and JPG
+// come PNG, JPEG (".jpeg"), SVG and WebP, and last "All Pictures": those
+// and every other type in readable (extensions in lower case, as the
+// picture reader names its formats).
+QString imageFileFilter(const QStringList &readable);
+// The same for the types the picture reader of this program reads.
 QString imageFileFilter();
+// The 1-based entry the dialogs open on: "All Pictures", so that no
+// picture the program reads is hidden at first.
+int imageFilterIndex();
+
+// Sets the dialog up to pick one existing picture, titled "Select and
+// image file", with the picture filter at imageFilterIndex; a cancel
+// throws the cancel error. Its first folder is left as it is.
+void setUpPictureDialog(CommonDialog &dialog);
 
 // "*.jpg" as "*.[jJ][pP][gG]".
 QString anyCasePattern(const QString &pattern);

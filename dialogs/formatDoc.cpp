@@ -9,6 +9,7 @@
 #include "DialogControls.h"
 #include "ErrorReport.h"
 #include "HtmlHelp.h"
+#include "ImageHtml.h"
 #include "InlineHtml.h"
 #include "MainWindowLink.h"
 #include "SettingsStore.h"
@@ -269,13 +270,7 @@ void formatDoc::txtColor_DblClick(int index)
 void formatDoc::txtBgGraphic_DblClick()
 {
     CommonDialog &dialog = mainWindowLink()->commonDialog();
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select and image file");
-    dialog.Filter = QStringLiteral("All Files (*.bmp, *.gif, *.jpg)|*.bmp;*.gif;*.jpg|BMP Files (*.bmp)|*.bmp|"
-                                   "GIF Files (*.gif)|*.gif|JPG Files (*.jpg)|*.jpg");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
-    dialog.FileName.clear();
+    setUpPictureDialog(dialog);
     dialog.ShowOpen(this);
     const CDocument *document = activeDocument();
     txtBgGraphic->setText(linkFileTarget(dialog.FileName, document ? document->LongFileName() : QString(),

@@ -260,13 +260,8 @@ void frmImage::cmbBrowse_Click()
     if (!link)
         throw objectNotSet();
     CommonDialog &cd = link->commonDialog();
-    cd.DialogTitle = QStringLiteral("Select and image file");
-    cd.CancelError = true;
-    cd.Flags = CdlFlags::HideReadOnly | CdlFlags::FileMustExist;
-    cd.Filter = imageFileFilter();
-    cd.FilterIndex = 1;
+    setUpPictureDialog(cd);
     cd.InitDir = lastDirectory;
-    cd.FileName.clear();
     cd.ShowOpen(this);  // a cancel ends here, silently
     const QString chosen = cd.FileName;
     lastDirectory = chosenFileFolder(chosen);

@@ -78,58 +78,61 @@ void cancelled(bool cancelError)
 
 } // namespace
 
-static void showFileDialog(CommonDialog &cd, FileDialogKind kind, QWidget *owner)
+void CommonDialog::showFileDialog(FileDialogKind kind, QWidget *owner)
 {
     FileDialogRequest request;
     request.kind = kind;
-    request.title = cd.DialogTitle;
-    request.initDir = cd.InitDir;
+    request.title = DialogTitle;
+    request.initDir = !InitDir.isEmpty() ? InitDir
+                      : !m_lastFolder.isEmpty() ? m_lastFolder
+                                                : QDir::homePath();
     // The name last used stays in the name box, unless it was a multiple
     // selection, which names no one file.
-    if (!cd.FileName.contains(QChar(0)))
-        request.fileName = cd.FileName;
-    request.nameFilters = qtNameFilters(cd.Filter);
-    request.filterIndex = qMax(0, cd.FilterIndex - 1);
+    if (!FileName.contains(QChar(0)))
+        request.fileName = FileName;
+    request.nameFilters = qtNameFilters(Filter);
+    request.filterIndex = qMax(0, FilterIndex - 1);
     request.owner = owner;
     if (kind == FileDialogKind::Open) {
-        request.multiSelect = (cd.Flags & CdlFlags::AllowMultiselect) != 0;
-        request.fileMustExist = (cd.Flags & CdlFlags::FileMustExist) != 0;
+        request.multiSelect = (Flags & CdlFlags::AllowMultiselect) != 0;
+        request.fileMustExist = (Flags & CdlFlags::FileMustExist) != 0;
     } else {
-        request.overwritePrompt = (cd.Flags & CdlFlags::OverwritePrompt) != 0;
+        request.overwritePrompt = (Flags & CdlFlags::OverwritePrompt) != 0;
     }
     const FileDialogAnswer answer = ui().fileDialog(request);
     if (answer.files.isEmpty()) {
         // With the cancel error on, the caller ends its action and the
         // name stays for the next dialog; without it, an empty name is how
         // the caller learns of the cancel.
-        cancelled(cd.CancelError);
-        cd.FileName.clear();
-        cd.FileTitle.clear();
+        cancelled(CancelError);
+        FileName.clear();
+        FileTitle.clear();
         return;
     }
     const QString text = multiSelectionText(answer.files);
     // The answer ends in one NUL, a multiple one in two. A save dialog
     // names one path, whatever its length.
     const int needed = int(text.size()) + (answer.files.size() == 1 ? 1 : 2);
-    if (kind == FileDialogKind::Open && needed > cd.MaxFileSize) {
-        cd.FileName.clear();
-        cd.FileTitle.clear();
+    if (kind == FileDialogKind::Open && needed > MaxFileSize) {
+        FileName.clear();
+        FileTitle.clear();
         throw RuntimeError(ErrNo::BufferTooSmall,
                            QStringLiteral("The buffer for the chosen file names is too small"));
     }
-    cd.FilterIndex = answer.filterIndex + 1;
-    cd.FileName = text;
-    cd.FileTitle = answer.files.size() == 1 ? QFileInfo(text).fileName() : QString();
+    FilterIndex = answer.filterIndex + 1;
+    m_lastFolder = QFileInfo(answer.files.first()).absolutePath();
+    FileName = text;
+    FileTitle = answer.files.size() == 1 ? QFileInfo(text).fileName() : QString();
 }
 
 void CommonDialog::ShowOpen(QWidget *owner)
 {
-    showFileDialog(*this, FileDialogKind::Open, ownerFor(owner));
+    showFileDialog(FileDialogKind::Open, ownerFor(owner));
 }
 
 void CommonDialog::ShowSave(QWidget *owner)
 {
-    showFileDialog(*this, FileDialogKind::Save, ownerFor(owner));
+    showFileDialog(FileDialogKind::Save, ownerFor(owner));
 }
 
 void CommonDialog::ShowColor(QWidget *owner)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+enum class FileDialogKind;
+
 // The control's flags, with the values callers combine and store.
 namespace CdlFlags {
 constexpr long ColorFullOpen = 0x2;        // colour dialog: the custom part shown
@@ -31,6 +33,8 @@ public:
     // to it unless a call names another owner.
     explicit CommonDialog(QWidget *home = nullptr) : m_home(home) {}
 
+    // Empty: the folder of this control's last answer, at first the
+    // user's home folder (never the folder the program was started in).
     QString InitDir;
     QString Filter;          // "Description|patterns|Description|patterns..."
     int FilterIndex = 1;     // 1-based, as the dialog reports it back
@@ -55,8 +59,10 @@ public:
 
 private:
     QWidget *ownerFor(QWidget *owner) const { return owner ? owner : m_home.data(); }
+    void showFileDialog(FileDialogKind kind, QWidget *owner);
 
     QPointer<QWidget> m_home;
+    QString m_lastFolder;
 };
 
 // "HTML Files (*.html, *.htm)|*.html;*.htm" as Qt name filters

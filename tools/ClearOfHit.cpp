@@ -1,10 +1,12 @@
 #include "ClearOfHit.h"
 
+#include <QEvent>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -101,13 +103,100 @@ QRect shownSelection(const QPlainTextEdit *box)
     return QRect(box->viewport()->mapToGlobal(hit.topLeft()), hit.size());
 }
 
+namespace {
+
+// How often the window is moved for one hit: once, and again for each
+// place the window system had other ideas about.
+constexpr int kMostMoves = 4;
+
+QMargins marginsOf(const QRect &geometry, const QRect &frame)
+{
+    return QMargins(geometry.left() - frame.left(), geometry.top() - frame.top(), frame.right() - geometry.right(),
+                    frame.bottom() - geometry.bottom());
+}
+
+// The frame as the window system tells of it now: a widget brings its own
+// idea of its frame up to date only when it moves or changes its size, and
+// the window manager frames a window some time after it is shown.
+QRect frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
+// Keeps its window off one hit, from the search that found it until the
+// window lies clear of it where the window system says it is.
+class KeepClearOfHit : public QObject {
+public:
+    static constexpr const char *kName = "keepClearOfHit";
+
+    explicit KeepClearOfHit(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+    void keepClearOf(const QRect &hit)
+    {
+        m_hit = hit;
+        m_moves = 0;
+        check();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Once the window has taken the place it was told of; a move of
+        // the window system's own comes the same way.
+        if (!m_hit.isEmpty() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            QMetaObject::invokeMethod(this, &KeepClearOfHit::check, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void check()
+    {
+        const QScreen *screen = m_window->screen();
+        if (m_hit.isEmpty() || !screen || !m_window->isVisible())
+            return;
+        QMargins owner;
+        if (const QWidget *parent = m_window->parentWidget())
+            owner = marginsOf(parent->window()->geometry(), frameOf(parent->window()));
+        const QRect frame = likelyFrame(m_window->geometry(), frameOf(m_window), owner);
+        const QPoint to = clearOfHit(frame, m_hit, screen->availableGeometry());
+        if (to == frame.topLeft() || m_moves == kMostMoves) {
+            m_hit = QRect();
+            return;
+        }
+        ++m_moves;
+        // By the distance the frame is to go: where the toolkit thinks the
+        // frame is may be wrong yet.
+        m_window->move(m_window->pos() + (to - frame.topLeft()));
+    }
+
+    QWidget *m_window;
+    QRect m_hit;
+    int m_moves = 0;
+};
+
+} // namespace
+
+QRect likelyFrame(const QRect &geometry, const QRect &frame, const QMargins &ownerMargins)
+{
+    const QMargins own = marginsOf(geometry, frame);
+    const QMargins margins(qMax(0, qMax(own.left(), ownerMargins.left())), qMax(0, qMax(own.top(), ownerMargins.top())),
+                           qMax(0, qMax(own.right(), ownerMargins.right())),
+                           qMax(0, qMax(own.bottom(), ownerMargins.bottom())));
+    return geometry.marginsAdded(margins);
+}
+
 void moveClearOfSelection(QWidget *window, const QPlainTextEdit *box)
 {
-    const QScreen *screen = window->screen();
-    if (!screen || !window->isVisible())
+    if (!window->isVisible())
         return;
-    const QRect frame = window->frameGeometry();
-    const QPoint to = clearOfHit(frame, shownSelection(box), screen->availableGeometry());
-    if (to != frame.topLeft())
-        window->move(to);
+    auto *keeper = dynamic_cast<KeepClearOfHit *>(
+        window->findChild<QObject *>(QLatin1String(KeepClearOfHit::kName), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new KeepClearOfHit(window);
+    keeper->keepClearOf(shownSelection(box));
 }

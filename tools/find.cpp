@@ -9,14 +9,12 @@
 #include "SearchTarget.h"
 #include "SettingsStore.h"
 #include "Ui.h"
+#include "WholeTextOnFocus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,10 +75,7 @@ find::find(QWidget *parent) : TLForm(parent)
     connect(cmdFind, &QPushButton::clicked, this, [this] { guard([this] { cmdFind_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { guard([this] { cmdClose_Click(); }); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { guard([this] { cmdHelp_Click(); }); });
-    // The combo takes the focus for its line edit and hands the focus-in
-    // on directly, past any filter: the whole text is selected here.
-    cboFindText->installEventFilter(this);
-    cboFindText->lineEdit()->installEventFilter(this);
+    new WholeTextOnFocus(cboFindText);
 }
 
 void find::Form_Load()
@@ -98,33 +93,6 @@ void find::Form_Load()
 void find::Form_Unload()
 {
     focusActiveSourceBox();
-}
-
-bool find::eventFilter(QObject *watched, QEvent *event)
-{
-    QLineEdit *box = cboFindText->lineEdit();
-    if (watched == cboFindText && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Back from the box's own menu or list, what the user selected stays.
-        if (reason != Qt::PopupFocusReason) {
-            selectAllText(box);
-            // The click that brings the focus places the caret when it
-            // lands: the text is selected again once it is over.
-            m_selectAfterClick = reason == Qt::MouseFocusReason;
-        }
-    } else if (watched == box && event->type() == QEvent::MouseButtonRelease && m_selectAfterClick) {
-        m_selectAfterClick = false;
-        // Once the box has handled the release; a drag across the text
-        // selects what it crossed, as always.
-        QMetaObject::invokeMethod(
-            box,
-            [box] {
-                if (!box->hasSelectedText())
-                    selectAllText(box);
-            },
-            Qt::QueuedConnection);
-    }
-    return TLForm::eventFilter(watched, event);
 }
 
 void find::fillFindHist()

@@ -46,8 +46,4 @@ public slots:
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool m_selectAfterClick = false;
 };

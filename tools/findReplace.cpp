@@ -13,6 +13,7 @@
 #include "SearchTarget.h"
 #include "SourceBox.h"
 #include "Ui.h"
+#include "WholeTextOnFocus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,8 +126,8 @@ findReplace::findReplace(QWidget *parent) : TLForm(parent)
     connect(cmdReplaceAll, &QPushButton::clicked, this, [this] { guard([this] { cmdReplaceAll_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { guard([this] { cmdClose_Click(); }); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { guard([this] { cmdHelp_Click(); }); });
-    txtFindText->installEventFilter(this);
-    txtReplace->installEventFilter(this);
+    new WholeTextOnFocus(txtFindText);
+    new WholeTextOnFocus(txtReplace);
 }
 
 void findReplace::Form_Load()
@@ -147,17 +148,6 @@ void findReplace::Form_Unload()
     m_findKeys.reset();
     m_replaceKeys.reset();
     focusActiveSourceBox();
-}
-
-bool findReplace::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == txtFindText)
-            selectAllText(txtFindText);
-        else if (watched == txtReplace)
-            selectAllText(txtReplace);
-    }
-    return TLForm::eventFilter(watched, event);
 }
 
 void findReplace::chkWithin_Click()

@@ -10,10 +10,17 @@
 #include "SourceBox.h"
 #include "frmImage.h"
 #include "WizardCell.h"
+#include "formatDoc.h"
 #include "frmTableWiz.h"
+#include "QtUi.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QImage>
@@ -182,16 +189,130 @@ private slots:
 
     void pictureFilterIgnoresLetterCase()
     {
-        QCOMPARE(qtNameFilters(imageFileFilter()).size(), 8);
+        QCOMPARE(qtNameFilters(imageFileFilter()).size(), 9);
         QVERIFY(imageFileFilter().startsWith("All Files (*.bmp, *.gif, *.jpg)|*.[bB][mM][pP];*.[gG][iI][fF];*.[jJ][pP][gG]|"
                                              "BMP Files (*.bmp)|*.[bB][mM][pP]|GIF Files (*.gif)|*.[gG][iI][fF]|"
                                              "JPG Files (*.jpg)|*.[jJ][pP][gG]|"));
-        QCOMPARE(filtersMatching("photo.JPG"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)"}));
-        QCOMPARE(filtersMatching("photo.jpg"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)"}));
-        QCOMPARE(filtersMatching("Logo.Gif"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "GIF Files (*.gif)"}));
-        QCOMPARE(filtersMatching("a.BMP"), QStringList({"All Files (*.bmp, *.gif, *.jpg)", "BMP Files (*.bmp)"}));
-        QCOMPARE(filtersMatching("a.PNG"), QStringList({"PNG Files (*.png)"}));
+        QCOMPARE(filtersMatching("photo.JPG"),
+                 QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)", "All Pictures"}));
+        QCOMPARE(filtersMatching("photo.jpg"),
+                 QStringList({"All Files (*.bmp, *.gif, *.jpg)", "JPG Files (*.jpg)", "All Pictures"}));
+        QCOMPARE(filtersMatching("Logo.Gif"),
+                 QStringList({"All Files (*.bmp, *.gif, *.jpg)", "GIF Files (*.gif)", "All Pictures"}));
+        QCOMPARE(filtersMatching("a.BMP"),
+                 QStringList({"All Files (*.bmp, *.gif, *.jpg)", "BMP Files (*.bmp)", "All Pictures"}));
+        QCOMPARE(filtersMatching("a.PNG"), QStringList({"PNG Files (*.png)", "All Pictures"}));
         QCOMPARE(filtersMatching("jpg"), QStringList());
+    }
+
+    // The filter to the character: the entries of old, those of today's
+    // web pictures, and last every type the picture reader reads, the
+    // listed ones first, each once.
+    void pictureFilterText()
+    {
+        QCOMPARE(imageFileFilter({"xpm", "png", "bmp", "ico", "svg", "ico"}),
+                 QString("All Files (*.bmp, *.gif, *.jpg)|*.[bB][mM][pP];*.[gG][iI][fF];*.[jJ][pP][gG]|"
+                         "BMP Files (*.bmp)|*.[bB][mM][pP]|GIF Files (*.gif)|*.[gG][iI][fF]|"
+                         "JPG Files (*.jpg)|*.[jJ][pP][gG]|PNG Files (*.png)|*.[pP][nN][gG]|"
+                         "JPEG Files (*.jpeg)|*.[jJ][pP][eE][gG]|SVG Files (*.svg)|*.[sS][vV][gG]|"
+                         "WebP Files (*.webp)|*.[wW][eE][bB][pP]|"
+                         "All Pictures|*.[bB][mM][pP];*.[gG][iI][fF];*.[jJ][pP][gG];*.[pP][nN][gG];"
+                         "*.[jJ][pP][eE][gG];*.[sS][vV][gG];*.[wW][eE][bB][pP];*.[iI][cC][oO];*.[xX][pP][mM]"));
+        QCOMPARE(imageFilterIndex(), 9);
+        QCOMPARE(qtNameFilters(imageFileFilter()).at(imageFilterIndex() - 1).section(" (", 0, 0),
+                 QString("All Pictures"));
+    }
+
+    // "All Pictures" holds every type the program's picture reader reads,
+    // in any letter case.
+    void allPicturesHoldsEveryTypeRead()
+    {
+        const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        for (const char *type : {"bmp", "gif", "jpg", "jpeg", "png", "svg", "webp"})
+            QVERIFY2(formats.contains(type), type);
+        for (const QByteArray &format : formats) {
+            const QString name = "picture." + QString::fromLatin1(format);
+            QVERIFY2(filtersMatching(name).contains("All Pictures"), qPrintable(name));
+            QVERIFY2(filtersMatching(name.toUpper()).contains("All Pictures"), qPrintable(name.toUpper()));
+        }
+        QCOMPARE(filtersMatching("notes.txt"), QStringList());
+        QCOMPARE(filtersMatching("page.html"), QStringList());
+    }
+
+    // Every file dialog that picks a picture opens on "All Pictures".
+    void everyPictureDialogOpensOnAllPictures_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Insert > Image") << "Insert > Image";
+        QTest::newRow("the form's image button") << "the form's image button";
+        QTest::newRow("a table cell's Image Assistant") << "a table cell's Image Assistant";
+        QTest::newRow("Format Document's background picture") << "Format Document's background picture";
+    }
+    void everyPictureDialogOpensOnAllPictures()
+    {
+        QFETCH(QString, dialog);
+        openPage("<TITLE>t</TITLE>");
+        f.ui().cancelFileDialog();
+        const auto browse = [](frmImage *d) { d->cmbBrowse->click(); };
+        if (dialog == "Insert > Image") {
+            withDialog(browse);
+        } else if (dialog == "the form's image button") {
+            withDialog(browse, "Toolbar3.form_image");
+        } else if (dialog == "a table cell's Image Assistant") {
+            withWizardCell(f, [&](frmTableWiz *wiz) {
+                driveNextModal<frmImage>(f.ui(), browse);
+                wiz->mnuTableWiz->findChild<QAction *>("mnuTableWiz_image")->trigger();
+            });
+        } else {
+            driveNextModal<formatDoc>(f.ui(),
+                                      [](formatDoc *d) { QTest::mouseDClick(d->txtBgGraphic, Qt::LeftButton); });
+            w->action("mnuTools_Format")->trigger();
+        }
+        QCOMPARE(f.ui().fileDialogs.size(), 1);
+        const FileDialogRequest &asked = f.ui().fileDialogs.first();
+        QCOMPARE(asked.title, QString("Select and image file"));
+        QCOMPARE(asked.nameFilters, qtNameFilters(imageFileFilter()));
+        QCOMPARE(asked.filterIndex, imageFilterIndex() - 1);
+        QVERIFY(asked.nameFilters.at(asked.filterIndex).startsWith("All Pictures ("));
+        QVERIFY(asked.fileMustExist);
+        QVERIFY(!asked.multiSelect);
+        // A cancel ends the action without a word.
+        QVERIFY2(f.ui().messages.isEmpty(), qPrintable(f.ui().messages.value(0).text));
+    }
+
+    // Qt's own file dialog, set up as the picture dialogs set it up, shows
+    // every picture of a folder at first, and nothing else but folders.
+    void thePictureDialogShowsEveryPictureAtFirst()
+    {
+        QTemporaryDir folder;
+        const QStringList pictures = {"a.png", "b.svg", "c.webp", "d.BMP", "e.jpeg", "f.gif", "g.JPG", "h.ico"};
+        for (const QString &name : pictures + QStringList{"notes.txt", "page.html"}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir("pics"));
+        FileDialogRequest request;
+        request.initDir = folder.path();
+        request.nameFilters = qtNameFilters(imageFileFilter());
+        request.filterIndex = imageFilterIndex() - 1;
+        QFileDialog qtDialog;
+        qtDialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        auto *model = qtDialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        setUpFileDialog(qtDialog, request);
+        auto *combo = qtDialog.findChild<QComboBox *>("fileTypeCombo");
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QString("All Pictures"));
+        QCOMPARE(combo->count(), 9);
+        QTRY_VERIFY(!loaded.isEmpty());
+        const QModelIndex root = model->index(folder.path());
+        QTRY_COMPARE(model->rowCount(root), int(pictures.size()) + 1);
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            shown << model->index(row, 0, root).data().toString();
+        shown.sort();
+        QCOMPARE(shown, QStringList(pictures) << "pics");
     }
 
     // After the three kinds of old, the pictures of today's web sites are
@@ -215,8 +336,8 @@ private slots:
             entries << filter.left(filter.lastIndexOf(" ("));
         QCOMPARE(entries, QStringList({"All Files (*.bmp, *.gif, *.jpg)", "BMP Files (*.bmp)", "GIF Files (*.gif)",
                                        "JPG Files (*.jpg)", "PNG Files (*.png)", "JPEG Files (*.jpeg)",
-                                       "SVG Files (*.svg)", "WebP Files (*.webp)"}));
-        QCOMPARE(filtersMatching(QFileInfo(name).fileName()), QStringList({entry}));
+                                       "SVG Files (*.svg)", "WebP Files (*.webp)", "All Pictures"}));
+        QCOMPARE(filtersMatching(QFileInfo(name).fileName()), QStringList({entry, "All Pictures"}));
 
         const QString path = f.dir.filePath("site/" + name);
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Recase.h"
 #include "ScriptedUi.h"
+#include "TestHomeFolder.h"
 #include "WindowLook.h"
 #include "frmAbout.h"
 
@@ -83,6 +84,7 @@ private slots:
     void addItemJoinsTheSelection_data();
     void addItemJoinsTheSelection();
     void addItemCancelled();
+    void addItemStartsInTheHomeFolder();
     void removeItemRules_data();
     void removeItemRules();
     void clearList();
@@ -376,6 +378,25 @@ void TestLetterfold::addItemCancelled()
     QCOMPARE(selectedRow(form.List1), 0);
     QCOMPARE(form.statusText(), kSelectCase);
     QVERIFY(ui->messages.isEmpty());
+}
+
+// Add Item's first dialog opens in the home folder, not in the folder the
+// program was started in; later ones where files were chosen last.
+void TestLetterfold::addItemStartsInTheHomeFolder()
+{
+    const TestHomeFolder home(m_programDir->path());
+    ScopedScriptedUi ui;
+    Form1 form;
+    form.Command1[Form1::AddItem]->click();   // cancelled
+    ui->answerFiles({QStringLiteral("/srv/site/a.htm"), QStringLiteral("/srv/site/B.htm")});
+    form.Command1[Form1::AddItem]->click();
+    form.Command1[Form1::AddItem]->click();   // cancelled
+    form.Command1[Form1::AddItem]->click();   // cancelled
+    QStringList folders;
+    for (const FileDialogRequest &request : ui->fileDialogs)
+        folders << request.initDir;
+    QCOMPARE(folders, QStringList({home.path(), home.path(), QStringLiteral("/srv/site"), QStringLiteral("/srv/site")}));
+    QVERIFY(home.path() != QDir::currentPath());
 }
 
 void TestLetterfold::removeItemRules_data()

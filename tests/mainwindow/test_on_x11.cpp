@@ -10,13 +10,23 @@
 // - The first preview of a session. Drawn through OpenGL, it would make
 //   the toolkit replace the main window's X window by a new one (black
 //   until painted, placed anew by the window manager).
+// - The Find window under a window manager (openbox), driven through the
+//   X server (xdotool): a window just shown is framed a while later, and
+//   the toolkit may meanwhile report no frame, half a frame or a frame of
+//   one pixel; a click into a window in the background comes as the
+//   window's activation first or as the click first, as it happens.
 
 #include "CDocument.h"
+#include "ClearOfHit.h"
 #include "MainWindowFixture.h"
 #include "PreviewEngine.h"
+#include "TLForm.h"
+#include "find.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -26,8 +36,14 @@
 #include <QTabBar>
 #include <QWebEngineView>
 #include <QMimeData>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -50,6 +66,31 @@ QList<QPair<const char *, PasteRoute>> pasteRoutes()
              QTest::mouseClick(box->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
          }},
     };
+}
+
+// The frame's edges round the window's inside, as the X server has them
+// now (a widget's own idea of its frame is brought up to date only when
+// the window moves or changes its size).
+QMargins frameMargins(const QWidget *window)
+{
+    return window->windowHandle()->frameMargins();
+}
+
+QRect frameGeometry(const QWidget *window)
+{
+    return window->windowHandle()->frameGeometry();
+}
+
+// The X server's pointer and keyboard, as the user works them.
+void xdotool(const QStringList &arguments)
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+void clickAt(const QPoint &global)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 } // namespace
@@ -215,6 +256,87 @@ private slots:
         QTRY_COMPARE(w->MDIClient->subWindowList().size(), 0);
         QVERIFY(ui().messages.isEmpty());
         QVERIFY(!w->action("mnuWindow")->isVisible());
+    }
+
+    // Under a window manager: each search ends with the Find window off its
+    // hit, however soon after the window was shown it searched; a click
+    // from the document into the find box selects its text, which what is
+    // typed then replaces. Five times each. Last: the window manager stays
+    // to the end of this test only.
+    void findUnderAWindowManager()
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("openbox or xdotool is not installed (./setup.sh test installs both)");
+        QTemporaryDir wmFolders;
+        QProcess wm;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            environment.insert(QString::fromLatin1(name), wmFolders.path());
+        wm.setProcessEnvironment(environment);
+        wm.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(wm.waitForStarted());
+        // Once it has framed the main window.
+        QTRY_VERIFY_WITH_TIMEOUT(frameMargins(w).top() > 0, 20000);
+
+        QByteArray text;
+        for (int i = 0; i < 200; ++i)
+            text += QByteArray("line ") + QByteArray::number(1000 + i) + ";\n";
+        QMdiSubWindow *sub = open(QStringLiteral("page.html"), text);
+        sub->showMaximized();
+        QPlainTextEdit *box = w->activeSourceBox();
+        QCoreApplication::processEvents();
+
+        for (int round = 0; round < 5; ++round) {
+            // Ctrl+Home, Find, and at once a search for the line under the
+            // window where the toolkit put it.
+            box->moveCursor(QTextCursor::Start);
+            w->action(QStringLiteral("mnuEdit_Find"))->trigger();
+            auto *dialog = qobject_cast<find *>(TLForm::loadedForm(QStringLiteral("find")));
+            QVERIFY(dialog);
+            const QPoint centre = box->viewport()->mapFromGlobal(dialog->geometry().center());
+            QVERIFY(box->viewport()->rect().contains(centre));
+            const QString line = box->cursorForPosition(centre).block().text();
+            dialog->cboFindText->setEditText(line);
+            dialog->cmdFind->click();
+            QCOMPARE(box->textCursor().selectedText(), line);
+            const QRect hit = shownSelection(box);
+            QVERIFY(!hit.isEmpty());
+            // Once framed as the main window is, and whatever moves came of
+            // it have come.
+            QTRY_COMPARE_WITH_TIMEOUT(frameMargins(dialog), frameMargins(w), 10000);
+            QTest::qWait(300);
+            QVERIFY2(!frameGeometry(dialog).intersects(hit), qPrintable(QStringLiteral("round %1").arg(round)));
+            dialog->cmdClose->click();
+            QTRY_VERIFY(!TLForm::loadedForm(QStringLiteral("find")));
+        }
+
+        w->action(QStringLiteral("mnuEdit_Find"))->trigger();
+        auto *dialog = qobject_cast<find *>(TLForm::loadedForm(QStringLiteral("find")));
+        QVERIFY(dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(frameMargins(dialog), frameMargins(w), 10000);
+        QTest::qWait(300);
+        QLineEdit *edit = dialog->cboFindText->lineEdit();
+        // A place in the document clear of the Find window.
+        QPoint inDocument = box->viewport()->mapToGlobal(QPoint(10, 10));
+        if (frameGeometry(dialog).adjusted(-5, -5, 5, 5).contains(inDocument))
+            inDocument = box->viewport()->mapToGlobal(QPoint(10, box->viewport()->height() - 10));
+        QVERIFY(!frameGeometry(dialog).contains(inDocument));
+        for (int round = 0; round < 5; ++round) {
+            dialog->cboFindText->setEditText(QStringLiteral("Content-Type"));
+            clickAt(inDocument);
+            QTRY_COMPARE(QApplication::activeWindow(), w);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            clickAt(edit->mapToGlobal(QPoint(edit->width() / 2, edit->height() / 2)));
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            const QString typed = QStringLiteral("X%1").arg(round);
+            xdotool({QStringLiteral("type"), typed});
+            QTRY_COMPARE(dialog->cboFindText->currentText(), typed);
+        }
+        dialog->cmdClose->click();
+
+        wm.terminate();
+        QVERIFY(wm.waitForFinished(10000));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "ProgramFolder.h"
 #include "ScriptedUi.h"
+#include "TestHomeFolder.h"
 #include "ToolbarIcons.h"
 #include "WindowLook.h"
 
@@ -78,6 +79,7 @@ private slots:
     void twoFiles();
     void oneFileRefused();
     void cancelAndFailedDialog();
+    void openStartsInTheHomeFolder();
     void missingFileOrNoBrowser();
     void aboutBox();
     void reportErrorAppendsToTheLog();
@@ -359,6 +361,27 @@ void TestPathglass::cancelAndFailedDialog()
     QCOMPARE(ui->lastMessage().icon, MsgIcon::Critical);
     QCOMPARE(fileList, files);
     QCOMPARE(position, 1);
+}
+
+// The open button's first dialog opens in the home folder, not in the
+// folder the program was started in; later ones where files were chosen
+// last.
+void TestPathglass::openStartsInTheHomeFolder()
+{
+    const TestHomeFolder home(m_programDir->path());
+    ScopedScriptedUi ui;
+    Form1 form;
+    click(form, "open");   // cancelled
+    const QStringList files = makeFiles({"a.htm", "b.htm"});
+    load(form, ui, files);
+    click(form, "open");   // cancelled
+    click(form, "open");   // cancelled
+    QStringList folders;
+    for (const FileDialogRequest &request : ui->fileDialogs)
+        folders << request.initDir;
+    QCOMPARE(folders, QStringList({home.path(), home.path(), m_pages->path(), m_pages->path()}));
+    QVERIFY(home.path() != QDir::currentPath());
+    QVERIFY(ui->messages.isEmpty());
 }
 
 void TestPathglass::missingFileOrNoBrowser()

@@ -4,6 +4,7 @@
 #include "QtUi.h"
 #include "RuntimeError.h"
 #include "ScriptedUi.h"
+#include "TestHomeFolder.h"
 #include "TextCodec.h"
 #include "WindowLook.h"
 
@@ -79,6 +80,36 @@ private slots:
         }
         QCOMPARE(ui->fileDialogs.last().fileName, QString("/docs/one.html"));
         QCOMPARE(cd.FileName, QString("/docs/one.html"));
+    }
+
+    // Without a first folder of its own a dialog opens in the folder of
+    // the control's last answer, before any in the home folder: never in
+    // the folder the program was started in.
+    void firstFolderWithoutOne()
+    {
+        QTemporaryDir started;
+        const TestHomeFolder home(started.path());
+        ScopedScriptedUi ui;
+        CommonDialog cd;
+        cd.ShowOpen();                                    // cancelled
+        ui->answerFiles({"/docs/a.html"});
+        cd.ShowOpen();
+        ui->answerFiles({"/srv/x/b.htm", "/srv/x/c.htm"});
+        cd.ShowSave();
+        cd.ShowOpen();                                    // cancelled
+        cd.InitDir = "/set";
+        ui->answerFiles({"/chosen/d.htm"});
+        cd.ShowOpen();
+        cd.InitDir.clear();
+        cd.ShowOpen();                                    // cancelled
+        QStringList folders;
+        for (const FileDialogRequest &request : ui->fileDialogs)
+            folders << request.initDir;
+        QCOMPARE(folders, QStringList({home.path(), home.path(), "/docs", "/srv/x", "/set", "/chosen"}));
+        // Another control has answers of its own.
+        CommonDialog other;
+        other.ShowOpen();
+        QCOMPARE(ui->fileDialogs.last().initDir, home.path());
     }
 
     void fileDialogShowsEachFilterNameOnce_data()

@@ -206,78 +206,204 @@ private slots:
     }
 
     // The find box selects its whole text whenever it gets the focus, so
-    // what is typed replaces it: at opening (Ctrl+F over a selection),
-    // when its window is active again, and when it is clicked.
+    // that what is typed replaces it: at opening (Ctrl+F over a
+    // selection), by Tab, by a click while it has not the focus (from
+    // another control, or from the document: the window's activation
+    // comes first), when its window is active again. A further click
+    // places the caret.
+    void findBoxSelectsItsTextOnFocus_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Ctrl+F over a selection") << "Ctrl+F over a selection";
+        for (const QString &route : SearchDialogFixture::focusRoutes())
+            QTest::newRow(qPrintable(route)) << route;
+    }
     void findBoxSelectsItsTextOnFocus()
     {
-        QPlainTextEdit *box = f.openDocument("say foo here");
-        QTextCursor selection = box->textCursor();
-        selection.setPosition(4);
-        selection.setPosition(7, QTextCursor::KeepAnchor);
-        box->setTextCursor(selection);
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), box);
-        pressKey(Qt::Key_F, Qt::ControlModifier);
-        auto *dialog = qobject_cast<find *>(TLForm::loadedForm("find"));
-        QVERIFY(dialog && dialog->isVisible());
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::activeWindow(), dialog);
+        QFETCH(QString, route);
+        QPlainTextEdit *box = f.openDocument("say old here");
+        find *dialog = nullptr;
+        QLineEdit *edit = nullptr;
+        if (route == "Ctrl+F over a selection") {
+            QTextCursor selection = box->textCursor();
+            selection.setPosition(4);
+            selection.setPosition(7, QTextCursor::KeepAnchor);
+            box->setTextCursor(selection);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), box);
+            pressKey(Qt::Key_F, Qt::ControlModifier);
+            dialog = qobject_cast<find *>(TLForm::loadedForm("find"));
+            QVERIFY(dialog && dialog->isVisible());
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), dialog);
+            edit = dialog->cboFindText->lineEdit();
+        } else {
+            dialog = showFind();
+            dialog->cboFindText->setEditText("old");
+            edit = dialog->cboFindText->lineEdit();
+            f.focusSearchBox(route, dialog, dialog->cboFindText, edit, dialog->cmdHelp, dialog->chkWord,
+                             [edit] { edit->deselect(); });
+        }
         QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
-        typeText("bar");
-        QCOMPARE(dialog->cboFindText->currentText(), QString("bar"));
+        QCOMPARE(edit->selectedText(), QString("old"));
+        typeText("new");
+        QCOMPARE(dialog->cboFindText->currentText(), QString("new"));
 
-        // Away to the document and back.
-        f.w->activateWindow();
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::activeWindow(), f.w);
-        dialog->activateWindow();
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
-        typeText("baz");
-        QCOMPARE(dialog->cboFindText->currentText(), QString("baz"));
-
-        // From another control of the dialog by a click into the box.
-        QTest::mouseClick(dialog->chkWord, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), dialog->chkWord);
-        QLineEdit *edit = dialog->cboFindText->lineEdit();
-        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), dialog->cboFindText);
-        typeText("qux");
-        QCOMPARE(dialog->cboFindText->currentText(), QString("qux"));
-
-        // A click into a box that already has the focus places the caret.
-        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
-        QCoreApplication::processEvents();
+        SearchDialogFixture::clickNearTheEnd(edit);
         typeText("!");
-        QCOMPARE(dialog->cboFindText->currentText(), QString("qux!"));
+        QCOMPARE(dialog->cboFindText->currentText(), QString("new!"));
     }
 
-    // A hit under the window: the window moves off it, staying on the
-    // screen, and keeps the keyboard.
+    // A hit under the window, wherever it lies under it: the window moves
+    // off it to just above or below it, staying on the screen, and keeps
+    // the keyboard. The main window is moved so that the hit lies where
+    // the row wants it on the screen.
+    void theWindowMovesOffTheHit_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QString>("dialogAt");
+        QTest::addColumn<QString>("goes");
+        QTest::newRow("under the title bar") << "title bar" << "middle of the screen" << "below";
+        QTest::newRow("under the find box") << "find box" << "middle of the screen" << "below";
+        QTest::newRow("under the bottom edge") << "bottom edge" << "middle of the screen" << "above";
+        QTest::newRow("under the bottom edge, no room above") << "bottom edge" << "top of the screen" << "below";
+        QTest::newRow("under the title bar, no room below") << "title bar" << "bottom of the screen" << "above";
+    }
     void theWindowMovesOffTheHit()
     {
+        QFETCH(QString, under);
+        QFETCH(QString, dialogAt);
+        QFETCH(QString, goes);
+        QByteArray text;
+        for (int i = 0; i < 30; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        text += "the word\n";
+        QPlainTextEdit *box = f.openDocument(text);
+        find *dialog = showFind();
+        QCoreApplication::processEvents();
+        const QRect screen = dialog->screen()->availableGeometry();
+        QRect frame = dialog->frameGeometry();
+        QCOMPARE(frame.topLeft(), dialog->pos());
+
+        // Where the hit is to lie under the window, from its frame's top.
+        const QRect inside = dialog->geometry();
+        const int lineHeight = box->fontMetrics().height();
+        const int intoFrame = under == "title bar" ? (inside.top() - frame.top()) / 2
+                            : under == "find box" ? dialog->cboFindText->mapTo(dialog, QPoint(0, 0)).y()
+                                                        + inside.top() - frame.top()
+                                                  : frame.height() - lineHeight / 2;
+        const int frameTop = dialogAt == "top of the screen"      ? screen.top()
+                             : dialogAt == "bottom of the screen" ? screen.bottom() + 1 - frame.height()
+                                                                  : screen.center().y() - frame.height() / 2;
+
+        // The main window moved so that the hit's line lies there, the
+        // window over the start of the word.
+        const QTextCursor line(box->document()->findBlockByNumber(30));
+        box->setTextCursor(line);
+        box->ensureCursorVisible();
+        const auto wordAt = [&] {
+            QTextCursor word(line);
+            word.setPosition(line.position() + 4);
+            return box->viewport()->mapToGlobal(box->cursorRect(word).topLeft());
+        };
+        // (Its first move may count its frame once more.)
+        for (int i = 0; i < 3 && wordAt().y() != frameTop + intoFrame; ++i) {
+            f.w->move(f.w->pos() + QPoint(0, frameTop + intoFrame - wordAt().y()));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(wordAt().y(), frameTop + intoFrame);
+        const int left = qBound(screen.left(), wordAt().x() - 20, screen.right() + 1 - frame.width());
+        dialog->move(left, frameTop);
+        QCoreApplication::processEvents();
+        frame = dialog->frameGeometry();
+        QCOMPARE(frame.topLeft(), QPoint(left, frameTop));
+        QVERIFY(frame.contains(wordAt()));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->cboFindText->setFocus();
+
+        dialog->cboFindText->setEditText("word");
+        QCOMPARE(clickFind(dialog), QString::number(text.indexOf("the word") + 4));
+        QCoreApplication::processEvents();
+        const QRect hit = shownSelection(box);
+        QVERIFY(!hit.isEmpty());
+        frame = dialog->frameGeometry();
+        QVERIFY(!frame.intersects(hit));
+        QVERIFY(screen.contains(frame));
+        QCOMPARE(goes == "below" ? frame.top() > hit.bottom() : frame.bottom() < hit.top(), true);
+        QCOMPARE(frame.left(), left);
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+
+        // Where it covers no hit, it stays: the line of the hit is clear.
+        const QPoint stays = dialog->pos();
+        dialog->cboFindText->setEditText("the word");
+        QCOMPARE(clickFind(dialog), QString::number(text.indexOf("the word")));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->pos(), stays);
+    }
+
+    // Where the window system puts the window back over the hit (a place
+    // of its own for a window just shown, a frame it tells of only now),
+    // the window moves off it again; a window system that keeps putting it
+    // back has the last word after a few moves.
+    void theWindowStaysOffTheHitWhateverTheWindowSystemDoes_data()
+    {
+        QTest::addColumn<int>("putBack");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("put back once") << 1 << true;
+        QTest::newRow("put back three times") << 3 << true;
+        QTest::newRow("put back every time") << 100 << false;
+    }
+    void theWindowStaysOffTheHitWhateverTheWindowSystemDoes()
+    {
+        QFETCH(int, putBack);
+        QFETCH(bool, clear);
         QPlainTextEdit *box = f.openDocument("first line\nsecond line with the word\nthird line");
         find *dialog = showFind();
         QCoreApplication::processEvents();
-        // Over the second line, where the word will be found.
         QTextCursor second(box->document()->findBlockByNumber(1));
-        const QPoint line = box->viewport()->mapToGlobal(box->cursorRect(second).topLeft());
-        dialog->move(line - QPoint(20, 20));
+        const QPoint over = box->viewport()->mapToGlobal(box->cursorRect(second).topLeft()) - QPoint(20, 20);
+        dialog->move(over);
         QCoreApplication::processEvents();
         dialog->cboFindText->setEditText("word");
+
+        // The window system's own idea of the window's place.
+        struct WindowSystem : QObject {
+            QWidget *window;
+            QPoint place;
+            int putBack;
+            int movesSeen = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                // Each move asked for is answered with the place of its own.
+                if (event->type() == QEvent::Move && window->pos() != place) {
+                    ++movesSeen;
+                    if (putBack > 0) {
+                        --putBack;
+                        window->move(place);
+                    }
+                }
+                return false;
+            }
+        } windowSystem;
+        windowSystem.window = dialog;
+        windowSystem.place = over;
+        windowSystem.putBack = putBack;
+        dialog->installEventFilter(&windowSystem);
+
         QCOMPARE(clickFind(dialog), QString::number(QString("first line\nsecond line with the ").size()));
+        // Until nothing moves any more (each move is told of, and answered,
+        // through events).
+        for (int seen = -1, round = 0; seen != windowSystem.movesSeen && round < 100; ++round) {
+            seen = windowSystem.movesSeen;
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        }
         const QRect hit = shownSelection(box);
         QVERIFY(!hit.isEmpty());
-        QVERIFY(!dialog->frameGeometry().intersects(hit));
-        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
-        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
-
-        // Where it covers no hit, it stays.
-        const QPoint stays = dialog->pos();
-        dialog->cboFindText->setEditText("first");
-        QCOMPARE(clickFind(dialog), QString("0"));
-        QCOMPARE(dialog->pos(), stays);
+        QCOMPARE(!dialog->frameGeometry().intersects(hit), clear);
+        QCOMPARE(windowSystem.movesSeen, qMin(putBack + 1, 4));
+        dialog->removeEventFilter(&windowSystem);
     }
 
     void historyFollowsItsRule()

@@ -3,6 +3,7 @@
 #include "CDocument.h"
 #include "ClearOfHit.h"
 #include "HelpWindow.h"
+#include "Keyboard.h"
 #include "SearchDialogFixture.h"
 #include "SearchTarget.h"
 #include "SourceBox.h"
@@ -484,6 +485,43 @@ private slots:
             QCOMPARE(sourceText(entry), QString("<B>word</B>"));
         }
         QCOMPARE(sourceText(box), QString("abc"));
+    }
+
+    // Each box selects its whole text whenever it gets the focus, by every
+    // route, so that what is typed replaces it; a further click places
+    // the caret.
+    void boxesSelectTheirTextOnFocus_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("route");
+        for (const char *box : {"txtFindText", "txtReplace"})
+            for (const QString &route : SearchDialogFixture::focusRoutes())
+                QTest::newRow(qPrintable(QString(box) + ", " + route)) << QString(box) << route;
+    }
+    void boxesSelectTheirTextOnFocus()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, route);
+        f.openDocument("say old here");
+        findReplace *dialog = showDialog();
+        SourceBox *entry = box == "txtFindText" ? dialog->txtFindText : dialog->txtReplace;
+        entry->setPlainText("old");
+        // Tab and Shift+Tab come from the controls either side of the box.
+        QWidget *before = box == "txtFindText" ? static_cast<QWidget *>(dialog->cmdHelp) : dialog->txtFindText;
+        QWidget *after = box == "txtFindText" ? static_cast<QWidget *>(dialog->txtReplace) : dialog->chkWithin;
+        f.focusSearchBox(route, dialog, entry, entry->viewport(), before, after, [entry] {
+            QTextCursor caret = entry->textCursor();
+            caret.clearSelection();
+            entry->setTextCursor(caret);
+        });
+        QCOMPARE(QApplication::focusWidget(), entry);
+        QCOMPARE(entry->textCursor().selectedText(), QString("old"));
+        typeText("new");
+        QCOMPARE(sourceText(entry), QString("new"));
+
+        SearchDialogFixture::clickNearTheEnd(entry->viewport());
+        typeText("!");
+        QCOMPARE(sourceText(entry), QString("new!"));
     }
 
     // The selection is the text to find, unless it is the range to work in.

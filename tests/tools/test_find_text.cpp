@@ -293,6 +293,33 @@ private slots:
             QVERIFY(screen.contains(QRect(at, window.size())));
         }
     }
+
+    // The frame a window is taken to have: its own where the window
+    // manager has framed it, and no edge narrower than its owner's. The
+    // window's inside is 100,100 300 x 200; the owner's frame has edges of
+    // 2 and a title bar of 24.
+    void likelyFrame_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QMargins>("owner");
+        QTest::addColumn<QRect>("expected");
+        const QMargins owner(2, 24, 2, 2);
+        QTest::newRow("framed") << QRect(98, 76, 304, 226) << owner << QRect(98, 76, 304, 226);
+        QTest::newRow("not framed yet: the inside alone") << QRect(100, 100, 300, 200) << owner
+                                                          << QRect(98, 76, 304, 226);
+        QTest::newRow("not framed yet: a single pixel") << QRect(100, 100, 1, 1) << owner << QRect(98, 76, 304, 226);
+        QTest::newRow("not placed yet: the frame's size at the inside's place")
+            << QRect(100, 100, 304, 226) << owner << QRect(98, 76, 306, 250);
+        QTest::newRow("a wider frame of its own") << QRect(95, 70, 310, 235) << owner << QRect(95, 70, 310, 235);
+        QTest::newRow("no owner") << QRect(100, 100, 300, 200) << QMargins() << QRect(100, 100, 300, 200);
+    }
+    void likelyFrame()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QMargins, owner);
+        QFETCH(QRect, expected);
+        QCOMPARE(::likelyFrame(QRect(100, 100, 300, 200), frame, owner), expected);
+    }
 };
 
 QTEST_MAIN(TestFindText)
