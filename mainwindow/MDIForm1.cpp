@@ -9,6 +9,7 @@
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
+#include "InterruptedWrites.h"
 #include "ProgramFolder.h"
 #include "QuickFilePane.h"
 #include "RuntimeError.h"
@@ -17,6 +18,7 @@
 #include "StatusPanelTexts.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "WriteJournal.h"
 #include "editWindow.h"
 
 #include <QAction>
@@ -296,6 +298,14 @@ bool MDIForm1::MDIForm_Load()
         return false;
     }
     return true;
+}
+
+void MDIForm1::recoverInterruptedWrites()
+{
+    guard([this] {
+        offerInterruptedWrites(this);
+        WriteJournal::removeStaleTemporaries();
+    });
 }
 
 void MDIForm1::loadComboBoxes()
