@@ -50,7 +50,8 @@ QByteArray thisBoot()
 }
 
 // When the process started, in clock ticks after the boot; -1 when there
-// is no such process.
+// is no such process, or it has ended and only waits to be reaped (a
+// process killed a moment ago may still be listed so).
 qint64 startOf(qint64 pid)
 {
     const QByteArray stat = fileText(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
@@ -60,6 +61,9 @@ qint64 startOf(qint64 pid)
         return -1;
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
     // After the name come the state (field 3) and so on; the start is field 22.
+    const QByteArray state = fields.value(0);
+    if (state == "Z" || state == "X" || state == "x")
+        return -1;
     bool ok = false;
     const qint64 started = fields.value(22 - 3).toLongLong(&ok);
     return ok ? started : -1;
@@ -340,7 +344,8 @@ QByteArray temporaryTemplate(const QString &folder, const QString &name, bool hi
     const QByteArray lead = hidden ? "." : "";
     QString kept = name;
     QByteArray encoded = native(kept);
-    while (cutToFit && !kept.isEmpty() && lead.size() + encoded.size() + tail.size() > kLongestName) {
+    const bool roomForPlain = lead.size() + encoded.size() + qsizetype(sizeof ".XXXXXX" - 1) <= kLongestName;
+    while (cutToFit && roomForPlain && !kept.isEmpty() && lead.size() + encoded.size() + tail.size() > kLongestName) {
         kept.chop(kept.size() >= 2 && kept.at(kept.size() - 1).isLowSurrogate() ? 2 : 1);
         encoded = native(kept);
     }

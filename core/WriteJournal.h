@@ -55,8 +55,10 @@ void setCacheFolder(const QString &path);
 
 // A template for mkstemp (it ends in "XXXXXX") for a temporary of the file
 // `name` in `folder`: hidden unless said otherwise, with the mark and this
-// process's id. `cutToFit`: the name is shortened so that the whole stays
-// within what a file system takes, else it is kept whole.
+// process's id. `cutToFit`: the name is cut by as much as the mark needs to
+// stay within what a file system takes, so that the mark costs no file its
+// temporary; a name with no room even for a plain ".XXXXXX" (more than 247
+// bytes) is not cut and takes none. Otherwise the name is kept whole.
 QByteArray temporaryTemplate(const QString &folder, const QString &name, bool hidden = true, bool cutToFit = false);
 // The id of the process that made the temporary with this name, or 0 when
 // the name is no temporary of the program's.

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,43 @@ private slots:
         f.ui().clearRecords();
         QVERIFY(f.w->fileOpen(page(), false));
         QCOMPARE(f.ui().messages.size(), 0);
+    }
+
+    // A save killed a moment ago whose process its parent has not reaped
+    // yet (the system still lists it) is over all the same.
+    void startUp_killedSaverNotYetReaped()
+    {
+        MainWindowFixture &f = fixture();
+        const QString bytes = f.write(QStringLiteral("new bytes"), newPage());
+        QList<QByteArray> variables;
+        for (char **variable = environ; *variable; ++variable)
+            variables << QByteArray(*variable);
+        variables << "XDG_CACHE_HOME=" + QFile::encodeName(m_cache->path())
+                  << QByteArray("FILE_REWRITE_CHILD_KILL_AT=half written");
+        std::vector<char *> envp;
+        for (QByteArray &variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        QByteArray program(FILE_REWRITE_CHILD), save("save"), target = QFile::encodeName(page()),
+            from = QFile::encodeName(bytes);
+        char *argv[] = {program.data(), save.data(), target.data(), from.data(), nullptr};
+        pid_t child = 0;
+        QCOMPARE(::posix_spawn(&child, program.constData(), nullptr, nullptr, argv, envp.data()), 0);
+        const auto state = [child] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+            const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            return text.mid(text.lastIndexOf(')') + 2, 1);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("Z"), 60000);
+        f.start();
+        f.ui().msgAnswers.push_back(MsgAnswer::Yes);
+        f.w->recoverInterruptedWrites();
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(f.ui().messages.size(), 1);
+        QCOMPARE(f.ui().lastMessage().title, QStringLiteral("Interrupted Save"));
+        QCOMPARE(readBytes(page()), oldPage());
     }
 
     // A file whose killed save never touched it, or finished it, is let be

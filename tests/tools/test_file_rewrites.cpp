@@ -507,6 +507,33 @@ private slots:
         QCOMPARE(namesIn(dir.path()), throughLink ? QStringList({"link.html", "new.html"}) : QStringList{"new.html"});
     }
 
+    // A long name leaves less room beside it for the temporary's mark: the
+    // temporary takes as much of the name as fits, and the file is saved
+    // by a rename all the same, with nothing left beside it.
+    void save_longNameTakesATemporaryCutShort()
+    {
+        QTemporaryDir dir;
+        const QString name = QString(240, QLatin1Char('l')) + QStringLiteral(".html");
+        const QString path = dir.filePath(name);
+        writeBytes(path, oldPage(6));
+        const ino_t inode = statOf(path).st_ino;
+        QString temporary;
+        setWriteStepHook([&](const char *step) {
+            if (qstrcmp(step, "temporary written") == 0)
+                temporary = namesIn(dir.path()).value(0);
+            return true;
+        });
+        const bool saved = saveWholeFile(path, newPage(6));
+        setWriteStepHook({});
+        QVERIFY(saved);
+        QCOMPARE(readBytes(path), newPage(6));
+        QVERIFY(statOf(path).st_ino != inode);
+        QCOMPARE(namesIn(dir.path()), QStringList{name});
+        QCOMPARE(native(temporary).size(), 255);
+        QVERIFY2(temporary.startsWith(QLatin1Char('.') + name.left(200)), qPrintable(temporary));
+        QCOMPARE(WriteJournal::temporaryMaker(temporary), qint64(::getpid()));
+    }
+
     // ---- Killed at any moment ----
 
     // The child rewriting eight pages stops itself with SIGKILL at each
