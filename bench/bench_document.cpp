@@ -209,8 +209,10 @@ int main(int argc, char **argv)
     std::vector<double> toolkitOpen, toolkitSave, documentOpen, documentSave, toolkitInPlace, documentInPlace;
     Keystrokes keys;
     for (int round = 0; round < rounds; ++round) {
-        writeFile(toolkitCopy, html);
-        writeFile(documentCopy, html);
+        for (const QString &path : {toolkitCopy, documentCopy}) {
+            QFile::remove(path + QStringLiteral(".link"));
+            writeFile(path, html);
+        }
         const Run toolkit = toolkitRun(toolkitCopy);
         toolkitOpen.push_back(toolkit.open);
         toolkitSave.push_back(toolkit.save);
@@ -221,7 +223,6 @@ int main(int argc, char **argv)
         writeFile(toolkitCopy, html);
         writeFile(documentCopy, html);
         for (const QString &path : {toolkitCopy, documentCopy}) {
-            QFile::remove(path + QStringLiteral(".link"));
             if (::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".link")).constData()) != 0)
                 qFatal("cannot link %s", qPrintable(path));
         }

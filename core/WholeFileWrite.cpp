@@ -115,6 +115,16 @@ std::unique_ptr<QTemporaryFile> keptCopyOf(const QString &path, const QByteArray
     return nullptr;
 }
 
+std::future<QByteArray> digestMeanwhile(const QByteArray &bytes)
+{
+    const auto digest = [&bytes] { return WriteJournal::digest(bytes.constData(), bytes.size()); };
+    try {
+        return std::async(std::launch::async, digest);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, digest);
+    }
+}
+
 // Writes the file in place. The new bytes are had whole first: a writer
 // that fails leaves the file as it was, and the journal knows what the
 // file is to hold. The old bytes wait in a synced copy, which the journal
@@ -133,6 +143,8 @@ bool rewriteInPlace(const QString &path, const FileWriter &write)
     const QByteArray old = target.readAll();
     if (target.error() != QFileDevice::NoError)
         return false;
+    // The old bytes' digest is made meanwhile, by a thread of its own.
+    std::future<QByteArray> oldDigest = digestMeanwhile(old);
     const std::unique_ptr<QTemporaryFile> copy = keptCopyOf(path, old);
     if (!copy)
         return false;
@@ -149,9 +161,9 @@ bool rewriteInPlace(const QString &path, const FileWriter &write)
     entry.device = was.st_dev;
     entry.inode = was.st_ino;
     entry.oldSize = old.size();
-    entry.oldDigest = WriteJournal::digest(old.constData(), old.size());
     entry.newSize = fresh.size();
     entry.newBlocks = WriteJournal::blockDigests(fresh);
+    entry.oldDigest = oldDigest.get();
     // A file cut off by a kill that no entry names would be lost: no
     // entry, no write.
     if (!WriteJournal::record(entry))

@@ -406,7 +406,7 @@ void removeStaleTemporaries()
 
 QByteArray digest(const char *data, qsizetype size)
 {
-    return QCryptographicHash::hash(QByteArrayView(data, size), QCryptographicHash::Sha256).toHex().left(32);
+    return QCryptographicHash::hash(QByteArrayView(data, size), QCryptographicHash::Blake2b_256).toHex().left(32);
 }
 
 QList<QByteArray> blockDigests(const QByteArray &bytes)
