@@ -911,7 +911,7 @@ private slots:
         const QString killed = folder + QLatin1Char('/') + namesIn(folder).value(0);
         QProcess sleeper;
         sleeper.setChildProcessModifier([] {
-            if (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)
+            if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(99);
         });
         QString name;
