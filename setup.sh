@@ -16,7 +16,7 @@ packages=(build-essential cmake qt6-base-dev qt6-base-private-dev qt6-webengine-
           adwaita-icon-theme fonts-dejavu-core xdg-utils
           libqt6svg6 qt6-image-formats-plugins)
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth xdotool openbox)
+  packages+=(xvfb xauth xdotool openbox acl attr)
 fi
 
 missing=()

@@ -59,5 +59,6 @@ int main(int argc, char *argv[])
         return 0;
     closeOnTerminate(&window);
     window.show();
+    window.recoverInterruptedWrites();
     return app.exec();
 }

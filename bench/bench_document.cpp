@@ -12,6 +12,11 @@
 //                       toolkit's box, then its text (toPlainText) encoded
 //                       (toUtf8) and written through QSaveFile (written,
 //                       synced, renamed)
+//   save in place       the same with a page that has a second name, which
+//                       the document writes in place (a synced copy of the
+//                       old bytes and a journal entry first) / the toolkit's
+//                       box writes over the file itself (QFile, cut to
+//                       size, synced), with no copy
 //   typing              one character typed in the middle of the text,
 //                       handled, and handled and painted: the 50 MB
 //                       document against a 2 KB one
@@ -47,6 +52,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,8 +116,8 @@ QByteArray pageIn(const QByteArray &utf8, const QByteArray &kind)
 }
 
 // The toolkit alone: read, decode, put into a shown box; then an edit and
-// the box's text written back.
-Run toolkitRun(const QString &path)
+// the box's text written back, through a new file or over the file itself.
+Run toolkitRun(const QString &path, bool inPlace = false)
 {
     Run run;
     QPlainTextEdit box;
@@ -131,13 +137,20 @@ Run toolkitRun(const QString &path)
 
     typeInTheMiddle(&box, Qt::Key_Y);
     timer.restart();
-    QSaveFile saved(path);
     QStringEncoder encode(g_encoding, g_encoding == QStringConverter::Latin1 || g_encoding == QStringConverter::Utf8
                                           ? QStringConverter::Flag::Default
                                           : QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encode(box.toPlainText());
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
-        qFatal("cannot write %s", qPrintable(path));
+    if (inPlace) {
+        QFile over(path);
+        if (!over.open(QIODevice::ReadWrite) || over.write(bytes) != bytes.size() || !over.resize(bytes.size())
+            || !over.flush() || ::fsync(over.handle()) != 0)
+            qFatal("cannot write %s", qPrintable(path));
+    } else {
+        QSaveFile saved(path);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
+            qFatal("cannot write %s", qPrintable(path));
+    }
     run.save = msSince(timer);
     return run;
 }
@@ -238,17 +251,28 @@ int main(int argc, char **argv)
     writeFile(small, makeBenchPage(2048));
 
     // The two sides in turn, each round on a fresh copy of the page.
-    std::vector<double> toolkitOpen, toolkitSave, documentOpen, documentSave;
+    std::vector<double> toolkitOpen, toolkitSave, documentOpen, documentSave, toolkitInPlace, documentInPlace;
     Keystrokes keys;
     for (int round = 0; round < rounds; ++round) {
-        writeFile(toolkitCopy, html);
-        writeFile(documentCopy, html);
+        for (const QString &path : {toolkitCopy, documentCopy}) {
+            QFile::remove(path + QStringLiteral(".link"));
+            writeFile(path, html);
+        }
         const Run toolkit = toolkitRun(toolkitCopy);
         toolkitOpen.push_back(toolkit.open);
         toolkitSave.push_back(toolkit.save);
         const Run document = documentRun(documentCopy, round == 0 ? &keys : nullptr);
         documentOpen.push_back(document.open);
         documentSave.push_back(document.save);
+        // Second names make both write in place.
+        writeFile(toolkitCopy, html);
+        writeFile(documentCopy, html);
+        for (const QString &path : {toolkitCopy, documentCopy}) {
+            if (::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".link")).constData()) != 0)
+                qFatal("cannot link %s", qPrintable(path));
+        }
+        toolkitInPlace.push_back(toolkitRun(toolkitCopy, true).save);
+        documentInPlace.push_back(documentRun(documentCopy, nullptr).save);
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     Keystrokes smallKeys;
@@ -265,6 +289,7 @@ int main(int argc, char **argv)
     std::printf("%-24s %13s %13s %8s\n", "work", "document", "toolkit", "ratio");
     row("open", documentOpen, toolkitOpen);
     row("save after an edit", documentSave, toolkitSave);
+    row("save in place", documentInPlace, toolkitInPlace);
     const auto report = [](const char *what, const std::vector<double> &times) {
         std::printf("%-46s median %6.3f ms, worst %6.3f ms\n", what, median(times),
                     *std::max_element(times.begin(), times.end()));

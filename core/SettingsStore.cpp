@@ -1,17 +1,28 @@
 #include "SettingsStore.h"
 
 #include "CDocument.h"
+#include "CommonFiles.h"
+#include "Ui.h"
+#include "WholeFileWrite.h"
+#include "WriteJournal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,15 +30,142 @@ QString g_path;
 std::unique_ptr<QSettings> g_settings;
 int g_batches = 0;
 bool g_unwritten = false;
+// Off while a change is written that its caller checks and reports.
+bool g_reportFailures = true;
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The files the user was told of in this run, each once.
+QSet<QString> &toldOf(const char *what)
+{
+    static QHash<QByteArray, QSet<QString>> told;
+    return told[what];
+}
+
+bool tellOnce(const char *what, const QString &path)
+{
+    QSet<QString> &told = toldOf(what);
+    if (told.contains(path))
+        return false;
+    told.insert(path);
+    return true;
+}
+
+// Whether the bytes are no settings file: its writer puts no control
+// character in it but line ends (and a hand may add tabs), nor bytes that
+// are no UTF-8 where the settings reader finds no settings either. A file
+// cut off in the middle is still one: it is read as far as it goes.
+bool unreadable(const QString &path, const QByteArray &bytes)
+{
+    const auto control = [](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; };
+    if (std::any_of(bytes.cbegin(), bytes.cend(), control))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
+    return utf8.hasError() && QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError;
+}
+
+// A settings file that cannot be read is moved aside under a visible name,
+// never removed, and the store starts afresh, so that the changes made from
+// now on are kept; the user is told. Where it cannot be moved he is told
+// why, once a run.
+void setAsideUnreadable(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes || bytes->isEmpty() || !unreadable(path, *bytes))
+        return;
+    int error = 0;
+    for (int n = 1; n <= 100; ++n) {
+        const QString aside = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (renameWithoutReplacing(path, aside)) {
+            beep();
+            msgBox(MsgIcon::Exclamation, MsgButtons::OK,
+                   QStringLiteral("The settings file [") + path + QStringLiteral("] could not be read. It was moved to [")
+                       + aside + QStringLiteral("], and Tagloom starts with new settings."),
+                   QStringLiteral("Settings File Error"));
+            return;
+        }
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    if (!tellOnce("unreadable", path))
+        return;
+    beep();
+    msgBox(MsgIcon::Critical, MsgButtons::OK,
+           QStringLiteral("The settings file [") + path + QStringLiteral("] could not be read, nor moved aside: ")
+               + reasonOf(error) + QStringLiteral("."),
+           QStringLiteral("Settings File Error"));
+}
 
 QSettings &settings()
 {
     if (!g_settings) {
         const QString path = SettingsStore::filePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
+        setAsideUnreadable(path);
         g_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
     return *g_settings;
+}
+
+// Why the settings file cannot be written, as the system says it. The
+// settings writer does not say: a write of that many bytes of our own
+// beside the file (or, where its folder takes none, the file's own right to
+// be written) asks the system again.
+QString writeFailureReason(const QString &path, qint64 size)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(native(folder).constData(), W_OK) != 0) {
+        if (::access(native(path).constData(), W_OK) != 0)
+            return reasonOf(errno);
+    } else {
+        WriteJournal::enterFolder(folder);
+        QByteArray probe = WriteJournal::temporaryTemplate(folder, QFileInfo(path).fileName());
+        const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+        if (fd < 0)
+            return reasonOf(errno);
+        const QByteArray lines(size, '\n');
+        qint64 done = 0;
+        ssize_t written = 0;
+        while (done < size && (written = ::write(fd, lines.constData() + done, size_t(size - done))) > 0)
+            done += written;
+        const bool synced = done == size && ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        ::unlink(probe.constData());
+        if (!synced)
+            return reasonOf(error);
+    }
+    struct statvfs room;
+    if (::statvfs(native(folder).constData(), &room) == 0 && qint64(room.f_bavail) * qint64(room.f_frsize) < size)
+        return reasonOf(ENOSPC);
+    return QStringLiteral("the file on the disk does not hold what was written");
+}
+
+// A change of the settings that did not reach the file is told once a run,
+// with the system's reason; the changes stay in the store and go to the
+// file with the next one that it takes.
+void tellWriteFailure(const QString &path)
+{
+    if (!g_reportFailures || !tellOnce("unwritten", path))
+        return;
+    const qint64 size = QFileInfo(path).size() + 4096;
+    const QString reason = writeFailureReason(path, size);
+    beep();
+    msgBox(MsgIcon::Critical, MsgButtons::OK,
+           QStringLiteral("An error occurred while writing the settings file [") + path + QStringLiteral("]: ") + reason
+               + QStringLiteral(".\r\n\r\nChanged settings are kept while Tagloom runs, and written when the file "
+                                "can take them."),
+           QStringLiteral("Settings Save Error"));
 }
 
 // Whether the file on disk holds what the settings object holds. Qt's
@@ -60,9 +198,10 @@ bool fileHoldsSettings(QSettings &s)
 // Set when a write was cut short and the file got its old bytes back.
 bool g_writeCut = false;
 
-// Writes the pending changes. A write cut short (a full disk) leaves the
-// file as it was before, not a file that lost its later sections.
-void syncChecked(QSettings &s)
+// Writes the pending changes; false when the file did not take them. A
+// write cut short (a full disk) leaves the file as it was before, not a
+// file that lost its later sections.
+bool syncChecked(QSettings &s)
 {
     const QString path = s.fileName();
     QByteArray oldBytes;
@@ -75,13 +214,23 @@ void syncChecked(QSettings &s)
     // A file damaged before (a cut-off tail) reads as far as it goes and
     // leaves the settings object with a format error for good: that error
     // says nothing of this write, which the file itself tells.
-    if (s.status() == QSettings::AccessError || fileHoldsSettings(s))
-        return;
+    if (s.status() == QSettings::AccessError)
+        return false;
+    if (fileHoldsSettings(s))
+        return true;
     g_writeCut = true;
     if (hadFile)
         saveWholeFile(path, oldBytes);
     else
         QFile::remove(path);
+    return false;
+}
+
+// Writes the pending changes; a file that does not take them is told of.
+void syncTold(QSettings &s)
+{
+    if (!syncChecked(s))
+        tellWriteFailure(s.fileName());
 }
 
 // Puts the changes on the disk, or leaves that to the end of the batch.
@@ -90,7 +239,7 @@ void written(QSettings &s)
     if (g_batches > 0)
         g_unwritten = true;
     else
-        syncChecked(s);
+        syncTold(s);
 }
 
 // QSettings reads "/" and "\" in a key as group separators; anything that
@@ -155,7 +304,12 @@ QString valueText(const QVariant &value)
 bool changeWritten(const QString &section, const std::function<void()> &change)
 {
     QSettings &s = settings();
-    syncChecked(s);
+    syncTold(s);
+    // The caller says what became of its own change.
+    g_reportFailures = false;
+    struct Reported {
+        ~Reported() { g_reportFailures = true; }
+    } reported;
     QByteArray oldBytes;
     const QString path = s.fileName();
     if (QFile old(path); old.open(QIODevice::ReadOnly))
@@ -203,7 +357,7 @@ QString filePath()
 void setFilePath(const QString &path)
 {
     if (g_settings)
-        syncChecked(*g_settings);
+        syncTold(*g_settings);
     g_settings.reset();
     g_path = path;
 }
@@ -312,7 +466,7 @@ WriteBatch::~WriteBatch()
     if (--g_batches > 0 || !g_unwritten)
         return;
     g_unwritten = false;
-    syncChecked(settings());
+    syncTold(settings());
 }
 
 bool keyLessThan(const QString &a, const QString &b)

@@ -1,20 +1,25 @@
 #include "WholeFileWrite.h"
 
+#include "WriteJournal.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,43 +41,40 @@ gid_t userGroup()
     return id;
 }
 
-// The new file takes over the old one's owner and group where the process
-// may (only root gives a file away; a user may pick any group of his own)
-// and its exact mode, set-user-ID, set-group-ID and sticky bits included.
-// Owner first: a change of owner clears the set-ID bits.
-bool takeOverOwnerAndMode(int fd, const struct stat &old)
+bool inUsersGroups(gid_t group)
 {
-    const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-    Q_UNUSED(ownerKept);  // refused, the file is the saver's own, as any file he writes
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    static const std::vector<gid_t> groups = [] {
+        std::vector<gid_t> list(size_t(std::max(0, ::getgroups(0, nullptr))));
+        list.resize(size_t(std::max(0, ::getgroups(int(list.size()), list.data()))));
+        return list;
+    }();
+    return group == userGroup() || std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
-// Writes what `write` gives over the open file from its start, cuts it
-// there and puts it on the disk.
-bool overwrite(QFile &file, const FileWriter &write)
+WriteStepHook g_stepHook;
+
+// Tells the hook that a write has come to this step; false when the hook
+// makes the step fail.
+bool step(const char *name)
 {
-    return file.seek(0) && write(file) && file.flush() && file.resize(file.pos()) && ::fsync(file.handle()) == 0;
+    return !g_stepHook || g_stepHook(name);
+}
+
+// Writes the bytes over the open file from its start, cuts it there and
+// puts it on the disk.
+bool overwrite(QFile &file, const QByteArray &bytes)
+{
+    const qsizetype half = bytes.size() / 2;
+    if (!file.seek(0) || file.write(bytes.constData(), half) != half)
+        return false;
+    step("half written");
+    return file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half && file.flush()
+           && file.resize(bytes.size()) && ::fsync(file.handle()) == 0;
 }
 
 FileWriter writerOf(const QByteArray &bytes)
 {
     return [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); };
-}
-
-// A folder of the user's cache that only he may enter, for the copies of
-// files whose own folder takes none; empty when there is none.
-QString privateCacheFolder()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        return {};
-    const QString folder = cache + QStringLiteral("/old copies");
-    if (!QDir().mkpath(folder))
-        return {};
-    // The copies are the user's pages: nobody else lists or reads them.
-    if (::chmod(native(folder).constData(), 0700) != 0)
-        return {};
-    return folder;
 }
 
 // Opens a temporary file under a name of its own in its folder. Qt may
@@ -91,28 +93,43 @@ bool writeSynced(QTemporaryFile &copy, const QByteArray &bytes)
 
 // A copy of the old bytes, on the disk: beside the file where its folder
 // takes one, else in the user's cache folder. Null when neither could be
-// written.
+// written. Beside the file the copy bears its whole name, so that whoever
+// comes across it knows whose it is; where that leaves no room for the
+// mark the copy goes to the cache.
 std::unique_ptr<QTemporaryFile> keptCopyOf(const QString &path, const QByteArray &old)
 {
     const QFileInfo info(path);
-    auto beside = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                                   + QStringLiteral(".XXXXXX"));
+    WriteJournal::enterFolder(info.absolutePath());
+    auto beside = std::make_unique<QTemporaryFile>(
+        QFile::decodeName(WriteJournal::temporaryTemplate(info.absolutePath(), info.fileName())));
     if (writeSynced(*beside, old))
         return beside;
-    const QString cache = privateCacheFolder();
+    const QString cache = WriteJournal::copiesFolder();
     if (cache.isEmpty())
         return nullptr;
     // Named after the file, cut short enough for any file system.
-    auto kept = std::make_unique<QTemporaryFile>(cache + QLatin1Char('/') + info.fileName().left(60)
-                                                 + QStringLiteral(".XXXXXX"));
+    auto kept = std::make_unique<QTemporaryFile>(
+        QFile::decodeName(WriteJournal::temporaryTemplate(cache, info.fileName().left(60), false)));
     if (writeSynced(*kept, old))
         return kept;
     return nullptr;
 }
 
-// Writes the file in place: the old bytes wait in a synced copy until the
-// new ones are on the disk; a write that fails puts them back, and when
-// even that fails the copy stays for the user.
+std::future<QByteArray> digestMeanwhile(const QByteArray &bytes)
+{
+    const auto digest = [&bytes] { return WriteJournal::digest(bytes.constData(), bytes.size()); };
+    try {
+        return std::async(std::launch::async, digest);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, digest);
+    }
+}
+
+// Writes the file in place. The new bytes are had whole first: a writer
+// that fails leaves the file as it was, and the journal knows what the
+// file is to hold. The old bytes wait in a synced copy, which the journal
+// names, until the new ones are on the disk; a write that fails puts them
+// back, and when even that fails the copy and the entry stay for the user.
 bool rewriteInPlace(const QString &path, const FileWriter &write)
 {
     // Unbuffered: bytes a failed write left in a buffer would come after
@@ -120,16 +137,50 @@ bool rewriteInPlace(const QString &path, const FileWriter &write)
     QFile target(path);
     if (!target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
+    struct stat was;
+    if (::fstat(target.handle(), &was) != 0)
+        return false;
     const QByteArray old = target.readAll();
     if (target.error() != QFileDevice::NoError)
         return false;
+    // The old bytes' digest is made meanwhile, by a thread of its own.
+    std::future<QByteArray> oldDigest = digestMeanwhile(old);
     const std::unique_ptr<QTemporaryFile> copy = keptCopyOf(path, old);
     if (!copy)
         return false;
-    if (overwrite(target, write))
+    step("copy written");
+    QByteArray fresh;
+    {
+        QBuffer buffer(&fresh);
+        if (!buffer.open(QIODevice::WriteOnly) || !write(buffer))
+            return false;
+    }
+    WriteJournal::Entry entry;
+    entry.file = QFileInfo(path).canonicalFilePath();
+    entry.backup = copy->fileName();
+    entry.device = was.st_dev;
+    entry.inode = was.st_ino;
+    entry.oldSize = old.size();
+    entry.newSize = fresh.size();
+    entry.newBlocks = WriteJournal::blockDigests(fresh);
+    entry.oldDigest = oldDigest.get();
+    // A file cut off by a kill that no entry names would be lost: no
+    // entry, no write.
+    if (!WriteJournal::record(entry))
+        return false;
+    copy->setAutoRemove(false);
+    step("journal written");
+    if (overwrite(target, fresh)) {
+        step("new written");
+        WriteJournal::dropEntry(entry);
+        step("journal removed");
+        ::unlink(native(entry.backup).constData());
         return true;
-    if (!overwrite(target, writerOf(old)))
-        copy->setAutoRemove(false);
+    }
+    if (overwrite(target, old))
+        WriteJournal::forget(entry);
+    else
+        WriteJournal::abandon(entry);
     return false;
 }
 
@@ -145,13 +196,97 @@ FolderRights folderRights(const QString &folder)
 // Whether the file (its final path, links resolved) must be written in
 // place. A new file renamed over one of several names would leave the
 // others showing the old bytes; a folder the user may not write takes no
-// new file; and in a folder with the sticky bit only the owner of a file,
-// or of the folder, may rename another file over it.
+// new file; in a folder with the sticky bit only the owner of a file, or
+// of the folder, may rename another file over it; and a new file would be
+// the user's, in one of his groups, where the old one was another's, or in
+// a group of which he is no member (only root gives a file away).
 bool writtenInPlace(const struct stat &old, const FolderRights &folder)
 {
     if (old.st_nlink > 1 || !folder.takesNewFiles)
         return true;
-    return (folder.info.st_mode & S_ISVTX) && user() != 0 && old.st_uid != user() && folder.info.st_uid != user();
+    if (user() == 0)
+        return false;
+    if ((folder.info.st_mode & S_ISVTX) && old.st_uid != user() && folder.info.st_uid != user())
+        return true;
+    const gid_t newFilesGroup = (folder.info.st_mode & S_ISGID) ? folder.info.st_gid : userGroup();
+    return old.st_uid != user() || (old.st_gid != newFilesGroup && !inUsersGroups(old.st_gid));
+}
+
+// Reads one extended attribute, whatever its size; errno tells why not.
+bool attribute(const QByteArray &file, const char *name, QByteArray &value)
+{
+    for (;;) {
+        const ssize_t size = ::getxattr(file.constData(), name, nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(size);
+        const ssize_t got = ::getxattr(file.constData(), name, value.data(), size_t(value.size()));
+        if (got >= 0) {
+            value.resize(got);
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+}
+
+// The new file takes the old one's access list and user attributes, and
+// keeps no access list it got from its folder that the old one lacked;
+// false when any of that failed. Other attributes (security labels,
+// capabilities) are the system's to give.
+bool takeOverAttributes(const QByteArray &oldFile, int fd)
+{
+    static const char kAccessList[] = "system.posix_acl_access";
+    QByteArray names;
+    for (;;) {
+        const ssize_t size = ::listxattr(oldFile.constData(), nullptr, 0);
+        if (size < 0 && errno != ENOTSUP)
+            return false;
+        if (size <= 0)  // none, or a file system that keeps none
+            break;
+        names.resize(size);
+        const ssize_t got = ::listxattr(oldFile.constData(), names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.resize(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    bool accessList = false;
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const bool isAccessList = name == kAccessList;
+        if (!isAccessList && !name.startsWith("user."))
+            continue;
+        QByteArray value;
+        if (!attribute(oldFile, name.constData(), value)) {
+            if (errno == ENODATA)  // removed since it was listed
+                continue;
+            return false;
+        }
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return false;
+        accessList = accessList || isAccessList;
+    }
+    if (!accessList && ::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP)
+        return false;
+    return step("attributes copied");
+}
+
+// The new file takes the old one's owner and group, access list and user
+// attributes, before its bytes go in; its mode comes after them. False
+// when any of it cannot be had: the file is written in place then.
+bool takeOverWhoMayUse(int fd, const struct stat &old, const QByteArray &oldFile)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return false;
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(fd, made.st_uid != old.st_uid ? old.st_uid : uid_t(-1), old.st_gid) != 0)
+        return false;
+    return takeOverAttributes(oldFile, fd);
 }
 
 // A new file under the template's name, its "XXXXXX" made unique, with
@@ -211,6 +346,26 @@ bool syncFile(const QByteArray &path)
 }
 
 } // namespace
+
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without it: a second name, then the first one goes.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
+void setWriteStepHook(WriteStepHook hook)
+{
+    g_stepHook = std::move(hook);
+}
 
 bool saveWholeFile(const QString &path, const QByteArray &bytes, int *error)
 {
@@ -344,25 +499,26 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
     const dev_t device = exists ? old.st_dev : 0;
     if (exists && m_flushers.find(device) == m_flushers.end())
         m_flushers.emplace(device, ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    QByteArray temporary = native(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    WriteJournal::enterFolder(folder);
+    QByteArray temporary = WriteJournal::temporaryTemplate(folder, info.fileName(), true, true);
     const int fd = exists ? ::mkostemp(temporary.data(), O_CLOEXEC) : createNew(temporary);
     if (fd < 0) {
         m_lastError = errno;
         return Staged::Failed;
     }
-    DescriptorDevice file(fd);
-    bool written = write(file);
-    m_lastError = written ? 0 : errno;
-    if (written && exists) {
-        // Private until now; then as the old file was. The new file is the
-        // user's, in his group or the folder's: given away only when the
-        // old one was another's.
-        const FolderRights &rights = m_folders[folder];
-        const gid_t group = (rights.info.st_mode & S_ISGID) ? rights.info.st_gid : userGroup();
-        written = old.st_uid == user() && old.st_gid == group ? ::fchmod(fd, old.st_mode & 07777) == 0
-                                                              : takeOverOwnerAndMode(fd, old);
-        m_lastError = written ? 0 : errno;
+    if (exists && !takeOverWhoMayUse(fd, old, native(target))) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        if (rewriteInPlace(target, write))
+            return Staged::Written;
+        m_lastError = errno;
+        return Staged::Failed;
     }
+    DescriptorDevice file(fd);
+    // Private until now; then as the old file was, set-user-ID,
+    // set-group-ID and sticky bits included (a change of owner cleared them).
+    bool written = write(file) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0);
+    m_lastError = written ? 0 : errno;
     const qint64 size = file.written();
     if (::close(fd) != 0 && written) {
         written = false;
@@ -372,6 +528,7 @@ FileBatch::Staged FileBatch::stage(const QString &path, const FileWriter &write,
         ::unlink(temporary.constData());
         return Staged::Failed;
     }
+    step("temporary written");
     m_entries.push_back({path, target, temporary, device,
                          exists ? std::optional<FileStamp>(fileStampOf(old)) : std::nullopt});
     if (exists)

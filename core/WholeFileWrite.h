@@ -1,12 +1,14 @@
 #pragma once
 // Writing whole files so that none is ever lost: the new bytes go to a
-// temporary file beside the old one, reach the disk, and only then take
-// its name, so that the path holds the old or the new bytes at every
-// moment, a crash included. Where that cannot be done (the file has other
-// names, or its folder takes no new file) the file is written in place,
-// while a synced copy of its old bytes waits (beside it, else in the
-// user's own cache folder) until the new ones are on the disk, and goes
-// back if the write fails.
+// temporary file beside the old one, take its owner, group, access list,
+// user attributes and mode, reach the disk, and only then take its name,
+// so that the path holds the old or the new bytes at every moment, a crash
+// included. Where that cannot be done (the file has other names, its
+// folder takes no new file, or a new file could not be given what the old
+// one had) the file is written in place, while a synced copy of its old
+// bytes waits (beside it, else in the user's own cache folder) until the
+// new ones are on the disk, and goes back if the write fails; an entry in
+// the journal names both meanwhile (see WriteJournal.h).
 
 #include <QByteArray>
 #include <QString>
@@ -25,12 +27,24 @@ class QIODevice;
 using FileWriter = std::function<bool(QIODevice &)>;
 
 // Writes the bytes to the file as above (a batch of one file); on failure
-// the old file is untouched and false comes back. The file keeps its owner and group
-// (where the process may set them) and its exact mode. A folder, FIFO or
-// device is never replaced. `error`, when given, takes the reason of a
-// failure as FileBatch::lastError tells it.
+// the old file is untouched and false comes back. The file keeps its
+// owner, group, access list, user attributes and exact mode. A folder,
+// FIFO or device is never replaced. `error`, when given, takes the reason
+// of a failure as FileBatch::lastError tells it.
 bool saveWholeFile(const QString &path, const QByteArray &bytes, int *error = nullptr);
 bool saveWholeFile(const QString &path, const FileWriter &write, int *error = nullptr);
+
+// Renames a file, never over one that stands under the new name; errno
+// tells why when it could not.
+bool renameWithoutReplacing(const QString &from, const QString &to);
+
+// For tests: hears each step of a write as it is reached. In place: "copy
+// written", "journal written", "half written", "new written", "journal
+// removed"; beside the file: "attributes copied", "temporary written". An
+// answer of false at "attributes copied" makes that copy fail, as a file
+// system that refuses an attribute does. Empty: none.
+using WriteStepHook = std::function<bool(const char *step)>;
+void setWriteStepHook(WriteStepHook hook);
 
 // Which file a path named when it was read, and as what: a file written,
 // replaced or given another mode since then no longer matches.

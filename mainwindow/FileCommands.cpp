@@ -11,6 +11,7 @@
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "FileRunProgress.h"
+#include "InterruptedWrites.h"
 #include "editWindow.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
@@ -59,6 +60,8 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
         setEnabled(true);
         return false;
     }
+    // A save of it that never finished is settled before it is read.
+    offerInterruptedWrites(this, theFileName);
     const bool previewState = m_commandState == CommandState::Preview;
     QPointer<CDocument> document = new CDocument;
     bool opened = false;

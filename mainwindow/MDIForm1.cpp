@@ -9,6 +9,7 @@
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
+#include "InterruptedWrites.h"
 #include "ProgramFolder.h"
 #include "QuickFilePane.h"
 #include "RuntimeError.h"
@@ -17,6 +18,7 @@
 #include "StatusPanelTexts.h"
 #include "TLForm.h"
 #include "Ui.h"
+#include "WriteJournal.h"
 #include "editWindow.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLockFile>
@@ -38,7 +41,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <optional>
 
 namespace {
@@ -296,6 +301,26 @@ bool MDIForm1::MDIForm_Load()
         return false;
     }
     return true;
+}
+
+void MDIForm1::recoverInterruptedWrites()
+{
+    guard([this] {
+        // A window manager gives the keyboard to a box that comes up over
+        // the window only once the window has it: a box shown at once after
+        // the window would be left without it.
+        if (isVisible() && !isActiveWindow() && !WriteJournal::unfinished().isEmpty()) {
+            QEventLoop activated;
+            connect(qApp, &QGuiApplication::focusWindowChanged, &activated, [this, &activated] {
+                if (isActiveWindow())
+                    activated.quit();
+            });
+            QTimer::singleShot(1000, &activated, &QEventLoop::quit);
+            activated.exec();
+        }
+        offerInterruptedWrites(this);
+        WriteJournal::removeStaleTemporaries();
+    });
 }
 
 void MDIForm1::loadComboBoxes()

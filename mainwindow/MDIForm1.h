@@ -50,6 +50,10 @@ public:
     // Runs the start-up steps in their order. False when the program must
     // end (a second instance, or a start-up step failed).
     bool MDIForm_Load();
+    // Once the window is shown, so that its boxes have an owner: offers what
+    // saves in place that never finished left behind, and removes the
+    // temporary files of the program's processes that are gone.
+    void recoverInterruptedWrites();
 
     void grabReg();
     void firstTimeUser();

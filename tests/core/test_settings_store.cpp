@@ -1,13 +1,73 @@
+#include "EditorTestEnvironment.h"
 #include "FileSizeLimit.h"
+#include "ScriptedUi.h"
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A small memory file system of the test's own, which it can fill or make
+// read-only; only root mounts one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+        m_error = m_mounted ? 0 : errno;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString whyNot() const { return reasonOf(m_error); }
+    bool setReadOnly(bool readOnly)
+    {
+        return ::mount("tmpfs", QFile::encodeName(m_folder).constData(), nullptr,
+                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=64k,mode=0755") == 0;
+    }
+    // Fills it to the last block; the filler goes with free().
+    void fill()
+    {
+        QFile filler(m_folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            qFatal("cannot fill the small disk");
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void free() { QFile::remove(m_folder + QStringLiteral("/filler")); }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+} // namespace
+
 class TestSettingsStore : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // The store tells the user of files it cannot read or write.
+    ScopedScriptedUi m_ui;
 
 private slots:
     void init()
@@ -267,6 +327,137 @@ private slots:
         // Without a batch each change is on the disk at once.
         SettingsStore::saveSetting("User", "Name", "b");
         QVERIFY(onDisk().contains("Name=b"));
+    }
+
+    // A file no settings writer makes (binary, or text the reader cannot
+    // make out) is moved aside under a visible name, never over an earlier
+    // one, and the user is told which; the store starts afresh and keeps
+    // what is changed from then on. A text file read in part, or written
+    // by hand in another encoding, is read as far as it goes and stays.
+    void unreadableFileIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("setAside");
+        QTest::addColumn<bool>("earlierOne");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00[User]\nLCase=True\n\xff", 27) << true
+                                << false;
+        QTest::newRow("zero bytes") << QByteArray(512, '\0') << true << false;
+        QTest::newRow("control characters") << QByteArray("\xde\xad\xbe\xef\x01\x02garbage[[[==\x93") << true
+                                            << false;
+        QTest::newRow("no text the reader makes out") << QByteArray("\xff\xfe\x80\x81=\xc3(\n[\xe9\xe8") << true
+                                                      << false;
+        QTest::newRow("an earlier one kept") << QByteArray(64, '\0') << true << true;
+        QTest::newRow("cut off") << QByteArray("[User]\nname=me\n[Recent") << false << false;
+        QTest::newRow("Latin-1 by hand") << QByteArray("[User]\nname=caf\xe9\n") << false << false;
+    }
+    void unreadableFileIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, setAside);
+        QFETCH(bool, earlierOne);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Tagloom.conf");
+        writeBytes(file, bytes);
+        if (earlierOne)
+            writeBytes(file + ".damaged", "earlier");
+        m_ui->clearRecords();
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::hasSetting("User", "LCase"), false);
+        const QString aside = file + (earlierOne ? ".damaged-2" : ".damaged");
+        if (!setAside) {
+            QCOMPARE(m_ui->messages.size(), 0);
+            QCOMPARE(readBytes(aside), QByteArray("<missing>"));
+            return;
+        }
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Exclamation);
+        QCOMPARE(m_ui->lastMessage().title, QString("Settings File Error"));
+        QCOMPARE(m_ui->lastMessage().text, "The settings file [" + file + "] could not be read. It was moved to ["
+                                               + aside + "], and Tagloom starts with new settings.");
+        QCOMPARE(m_ui->beeps, 1);
+        QCOMPARE(readBytes(aside), bytes);
+        if (earlierOne)
+            QCOMPARE(readBytes(file + ".damaged"), QByteArray("earlier"));
+
+        SettingsStore::saveSetting("User", "LCase", "True");
+        SettingsStore::saveSetting("Links", "Home", "<A HREF=\"http://h.org\">H</A>");
+        // What the next start reads.
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::getSetting("User", "LCase"), QString("True"));
+        QCOMPARE(SettingsStore::getSetting("Links", "Home"), QString("<A HREF=\"http://h.org\">H</A>"));
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(readBytes(aside), bytes);
+    }
+
+    // A change that the settings file does not take (a file-size limit, a
+    // full disk, a read-only file system) is told once a run with the
+    // system's reason; the file keeps what it held, the store keeps the
+    // changes, and they reach the file with the first change it takes.
+    void failedWriteIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file-size limit") << "limit" << int(EFBIG);
+        QTest::newRow("full disk") << "full" << int(ENOSPC);
+        QTest::newRow("read-only") << "read-only" << int(EROFS);
+    }
+    void failedWriteIsToldOnce()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallDisk> disk;
+        QString folder = dir.path();
+        if (how != "limit") {
+            if (::geteuid() != 0)
+                QSKIP("only root mounts a small memory file system to fill or make read-only");
+            folder = dir.filePath("disk");
+            disk = std::make_unique<SmallDisk>(folder);
+            if (!disk->mounted())
+                QSKIP(qPrintable("a small memory file system cannot be mounted here: " + disk->whyNot()));
+        }
+        const QString file = folder + "/Tagloom.conf";
+        SettingsStore::setFilePath(file);
+        SettingsStore::saveSetting("User", "a", "1");
+        const QByteArray before = readBytes(file);
+        QVERIFY(before.contains("a=1"));
+        m_ui->clearRecords();
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (how == "limit")
+                limit = std::make_unique<FileSizeLimit>(before.size() + 2);
+            else if (how == "full")
+                disk->fill();
+            else
+                QVERIFY(disk->setReadOnly(true));
+            SettingsStore::saveSetting("User", "b", "a value longer than what the disk takes");
+            SettingsStore::saveSetting("User", "c", "3");
+            SettingsStore::deleteSetting("User", "a");
+        }
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Critical);
+        QCOMPARE(m_ui->lastMessage().title, QString("Settings Save Error"));
+        QCOMPARE(m_ui->lastMessage().text, "An error occurred while writing the settings file [" + file + "]: "
+                                               + reasonOf(error)
+                                               + ".\r\n\r\nChanged settings are kept while Tagloom runs, and "
+                                                 "written when the file can take them.");
+        QCOMPARE(m_ui->beeps, 1);
+        QCOMPARE(readBytes(file), before);
+        QCOMPARE(SettingsStore::getSetting("User", "b"), QString("a value longer than what the disk takes"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), how == "full" ? QStringList({"filler", "Tagloom.conf"})
+                                                                                : QStringList{"Tagloom.conf"});
+
+        if (how == "full")
+            disk->free();
+        else if (how == "read-only")
+            QVERIFY(disk->setReadOnly(false));
+        SettingsStore::saveSetting("User", "d", "4");
+        SettingsStore::setFilePath(file);
+        QCOMPARE(SettingsStore::getAllSettings("User"),
+                 (QList<QPair<QString, QString>>{
+                     {"b", "a value longer than what the disk takes"}, {"c", "3"}, {"d", "4"}}));
+        QCOMPARE(m_ui->messages.size(), 1);
+        SettingsStore::setFilePath(m_dir.filePath("Tagloom.conf"));
     }
 };
 

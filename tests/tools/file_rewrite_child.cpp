@@ -5,6 +5,7 @@
 //   file_rewrite_child save <path> <file holding the new bytes>
 //   file_rewrite_child rewrite-one <find> <replace> <path>
 //   file_rewrite_child rewrite <find> <replace> <kill at step, or -1> <path>...
+//   file_rewrite_child recover [Yes|No]...
 //
 // It prints its effective user first ("user N"), then one line a step:
 // "rewritten I <outcome>" after each file is read and its new bytes
@@ -13,10 +14,22 @@
 // "end".
 // Steps are counted from 1 in the order printed. The exit status is 0 when
 // no file failed.
+//
+// With FILE_REWRITE_CHILD_KILL_AT set to the name of a step of the writer
+// ("half written", see setWriteStepHook), it ends itself with SIGKILL there.
+//
+// "recover" does what the editor does at its start: it settles what writes
+// in place that never finished left (answering its questions with the
+// answers given, in order) and removes the temporary files of processes
+// that are gone. It prints each message box as "message <icon> <title>:
+// <text>" (line breaks as "|"), and "end".
 
+#include "InterruptedWrites.h"
 #include "MultiReplace.h"
+#include "ScriptedUi.h"
 #include "TextFileRewrite.h"
 #include "WholeFileWrite.h"
+#include "WriteJournal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,6 +79,51 @@ TextChange replacing(const QString &find, const QString &replace)
     return [pairs](QString &text) { return applyPairs(text, pairs, Qt::CaseSensitive); };
 }
 
+void hookTheWriter()
+{
+    const QByteArray killAt = qgetenv("FILE_REWRITE_CHILD_KILL_AT");
+    if (killAt.isEmpty())
+        return;
+    setWriteStepHook([killAt](const char *name) {
+        if (killAt == name)
+            ::kill(::getpid(), SIGKILL);
+        return true;
+    });
+}
+
+const char *iconName(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical:
+        return "critical";
+    case MsgIcon::Question:
+        return "question";
+    case MsgIcon::Exclamation:
+        return "exclamation";
+    case MsgIcon::Information:
+        return "information";
+    case MsgIcon::None:
+        break;
+    }
+    return "none";
+}
+
+int recover(const QStringList &answers)
+{
+    ScopedScriptedUi scripted;
+    for (const QString &answer : answers)
+        scripted->msgAnswers.push_back(answer == QLatin1String("Yes") ? MsgAnswer::Yes : MsgAnswer::No);
+    offerInterruptedWrites(nullptr);
+    WriteJournal::removeStaleTemporaries();
+    for (const MessageRequest &message : scripted->messages) {
+        QString text = message.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        std::printf("message %s %s: %s\n", iconName(message.icon), qPrintable(message.title), qPrintable(text));
+    }
+    std::printf("end\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,6 +132,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     std::printf("user %u\n", unsigned(::geteuid()));
     std::fflush(stdout);
+    hookTheWriter();
+    if (!args.isEmpty() && args[0] == QLatin1String("recover"))
+        return recover(args.mid(1));
     if (args.size() == 3 && args[0] == QLatin1String("save")) {
         QFile bytes(args[2]);
         if (!bytes.open(QIODevice::ReadOnly))

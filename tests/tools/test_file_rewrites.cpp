@@ -1,12 +1,15 @@
 // Writing files so that none is lost: many files rewritten together, each
 // wholly old or wholly new after a kill at any moment; files written in
-// place where their folder takes no new file, as an ordinary user sees it.
+// place where their folder takes no new file, as an ordinary user sees it;
+// what a kill leaves found and settled by the next start; a file's owner,
+// group, access list and attributes kept by a save.
 
 #include "EditorTestEnvironment.h"
 #include "FileSizeLimit.h"
 #include "MultiReplace.h"
 #include "TextFileRewrite.h"
 #include "WholeFileWrite.h"
+#include "WriteJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +20,13 @@
 #include <QtTest>
 #include <cerrno>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +122,48 @@ QByteArray newPage(int i)
 const int kPages = 8;
 const int kSteps = kPages + 1 + kPages + 1;
 
+// A page written in place and cut off halfway: the first half new, the rest
+// old (both are as long).
+QByteArray halfNewPage(int i)
+{
+    const qsizetype half = newPage(i).size() / 2;
+    return newPage(i).left(half) + oldPage(i).mid(half);
+}
+
+// The access list and user attributes of a file, by name.
+QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    QMap<QByteArray, QByteArray> attributes;
+    const QByteArray file = native(path);
+    QByteArray names(65536, '\0');
+    const ssize_t size = ::listxattr(file.constData(), names.data(), size_t(names.size()));
+    if (size <= 0)
+        return attributes;
+    for (const QByteArray &name : names.left(size).split('\0')) {
+        if (name != "system.posix_acl_access" && !name.startsWith("user."))
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got = ::getxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (got >= 0)
+            attributes.insert(name, value.left(got));
+    }
+    return attributes;
+}
+
+// Runs one of the attribute tools (setfacl, setfattr); its error output,
+// or "<missing>" when it is not installed.
+QString runTool(const QString &tool, const QStringList &args, bool *ok)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForStarted() || !process.waitForFinished()) {
+        *ok = false;
+        return QStringLiteral("<missing>");
+    }
+    *ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
 } // namespace
 
 class TestFileRewrites : public QObject {
@@ -131,16 +179,26 @@ class TestFileRewrites : public QObject {
         return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/old copies");
     }
 
+    // The child's cache folder, where its journal and its old copies are.
+    QString childCache() const
+    {
+        return m_base->filePath(QStringLiteral("home/cache/file_rewrite_child"));
+    }
+
     // Runs the child as the child user, with a cache folder of its own;
     // `killAfterLines`: the test kills it with SIGKILL once it has printed
-    // that many lines, while it goes on.
-    ChildRun runChild(const QStringList &args, rlim_t fileSizeLimit = RLIM_INFINITY, int killAfterLines = -1)
+    // that many lines, while it goes on. `environment`: more variables,
+    // "NAME=value".
+    ChildRun runChild(const QStringList &args, rlim_t fileSizeLimit = RLIM_INFINITY, int killAfterLines = -1,
+                      const QStringList &more = {})
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = m_base->filePath(QStringLiteral("home"));
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        for (const QString &variable : more)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         child.setProcessEnvironment(environment);
         child.setChildProcessModifier([fileSizeLimit] {
             if (fileSizeLimit != RLIM_INFINITY) {
@@ -174,6 +232,31 @@ class TestFileRewrites : public QObject {
         if (!run.lines.isEmpty() && run.lines.last().isEmpty())
             run.lines.removeLast();
         return run;
+    }
+
+    // The child saving the page with these new bytes, ended by SIGKILL at
+    // the writer's step.
+    ChildRun saveKilledAt(const QString &page, const QByteArray &bytes, const QString &step)
+    {
+        const QString newBytes = m_base->filePath(QStringLiteral("new bytes"));
+        writeBytes(newBytes, bytes);
+        ::chmod(native(newBytes).constData(), 0644);
+        return runChild({QStringLiteral("save"), page, newBytes}, RLIM_INFINITY, -1,
+                        {QStringLiteral("FILE_REWRITE_CHILD_KILL_AT=") + step});
+    }
+
+    // The next start, as the child user: the messages it showed, each as
+    // "<icon> <title>: <text>" with its line breaks as "|".
+    QStringList nextStart(const QStringList &answers = {})
+    {
+        const ChildRun run = runChild(QStringList{QStringLiteral("recover")} + answers);
+        QStringList messages;
+        for (const QByteArray &line : run.lines)
+            if (line.startsWith("message "))
+                messages << QString::fromLocal8Bit(line.mid(8));
+        if (run.lines.value(run.lines.size() - 1) != "end")
+            qFatal("the next start did not end");
+        return messages;
     }
 
     // Fresh pages in a fresh folder, the child user's; their paths.
@@ -456,6 +539,33 @@ private slots:
         QCOMPARE(namesIn(dir.path()), throughLink ? QStringList({"link.html", "new.html"}) : QStringList{"new.html"});
     }
 
+    // A long name leaves less room beside it for the temporary's mark: the
+    // temporary takes as much of the name as fits, and the file is saved
+    // by a rename all the same, with nothing left beside it.
+    void save_longNameTakesATemporaryCutShort()
+    {
+        QTemporaryDir dir;
+        const QString name = QString(240, QLatin1Char('l')) + QStringLiteral(".html");
+        const QString path = dir.filePath(name);
+        writeBytes(path, oldPage(6));
+        const ino_t inode = statOf(path).st_ino;
+        QString temporary;
+        setWriteStepHook([&](const char *step) {
+            if (qstrcmp(step, "temporary written") == 0)
+                temporary = namesIn(dir.path()).value(0);
+            return true;
+        });
+        const bool saved = saveWholeFile(path, newPage(6));
+        setWriteStepHook({});
+        QVERIFY(saved);
+        QCOMPARE(readBytes(path), newPage(6));
+        QVERIFY(statOf(path).st_ino != inode);
+        QCOMPARE(namesIn(dir.path()), QStringList{name});
+        QCOMPARE(native(temporary).size(), 255);
+        QVERIFY2(temporary.startsWith(QLatin1Char('.') + name.left(200)), qPrintable(temporary));
+        QCOMPARE(WriteJournal::temporaryMaker(temporary), qint64(::getpid()));
+    }
+
     // ---- Killed at any moment ----
 
     // The child rewriting eight pages stops itself with SIGKILL at each
@@ -484,6 +594,15 @@ private slots:
             checkEachOldOrNew(paths, run, true);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("killed at step %1").arg(step)));
+            // The next start finds the temporaries of the run that was
+            // killed and removes them, and nothing else.
+            QCOMPARE(nextStart(), QStringList());
+            QStringList pages;
+            for (const QString &path : paths)
+                pages << QFileInfo(path).fileName();
+            pages.sort();
+            QCOMPARE(namesIn(folder), pages);
+            QCOMPARE(namesIn(childCache() + QStringLiteral("/journal")), QStringList());
             const ChildRun rest = runChild(QStringList{"rewrite", "old", "new", "-1"} + paths);
             QCOMPARE(rest.exitCode, 0);
             for (int i = 0; i < paths.size(); ++i)
@@ -627,6 +746,368 @@ private slots:
         // user; and went.
         QCOMPARE(namesIn(copies), QStringList());
         QCOMPARE(modeOf(copies), sticky ? 0u : 0700u);
+    }
+
+    // ---- What the next start finds ----
+
+    // A save in place killed at each of its steps: the file with two names
+    // (its copy waits beside it) or in a folder that takes no new file (the
+    // copy waits in the cache). The next start says nothing where the file
+    // holds its old or its new bytes whole, and removes what the kill left;
+    // a file cut off halfway is offered its old bytes back, which go back
+    // on Yes, and on No the file stays and the copy takes a visible name;
+    // a file changed since the kill is never written, and its copy is kept.
+    // Afterwards no entry, no temporary, no hidden copy is left.
+    void inPlace_killedThenNextStart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("noRights");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("meddle");
+        QTest::addColumn<QString>("afterKill");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("afterStart");
+        for (const bool noRights : {false, true}) {
+            const char *where = noRights ? "folder takes no file" : "two names";
+            QTest::addRow("%s: copy written", where) << "copy written" << noRights << "" << "" << "old" << "" << "old";
+            QTest::addRow("%s: journal written", where)
+                << "journal written" << noRights << "" << "" << "old" << "" << "old";
+            QTest::addRow("%s: half written, put back", where)
+                << "half written" << noRights << "Yes" << "" << "half" << "offer" << "old";
+            QTest::addRow("%s: half written, kept", where)
+                << "half written" << noRights << "No" << "" << "half" << "offer" << "half";
+            QTest::addRow("%s: new written", where) << "new written" << noRights << "" << "" << "new" << "" << "new";
+            QTest::addRow("%s: journal removed", where)
+                << "journal removed" << noRights << "" << "" << "new" << "" << "new";
+            QTest::addRow("%s: half written, then written by another", where)
+                << "half written" << noRights << "Yes" << "appended" << "half" << "changed" << "theirs";
+            QTest::addRow("%s: half written, then replaced", where)
+                << "half written" << noRights << "Yes" << "replaced" << "half" << "changed" << "theirs";
+        }
+    }
+    void inPlace_killedThenNextStart()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, noRights);
+        QFETCH(QString, answer);
+        QFETCH(QString, meddle);
+        QFETCH(QString, afterKill);
+        QFETCH(QString, told);
+        QFETCH(QString, afterStart);
+        const QString folder = m_base->filePath(QStringLiteral("in place"));
+        ::chmod(native(folder).constData(), 0755);
+        QDir(folder).removeRecursively();
+        QDir(m_base->filePath(QStringLiteral("home/cache"))).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        giveToChildUser(folder);
+        const QString page = folder + QStringLiteral("/page.html");
+        const QString other = folder + QStringLiteral("/other.html");
+        writeBytes(page, oldPage(3));
+        giveToChildUser(page);
+        if (noRights)
+            QCOMPARE(::chmod(native(folder).constData(), 0555), 0);
+        else
+            QCOMPARE(::link(native(page).constData(), native(other).constData()), 0);
+        const QStringList names = noRights ? QStringList{"page.html"} : QStringList{"other.html", "page.html"};
+        const QString copies = noRights ? childCache() + QStringLiteral("/old copies") : folder;
+        const ino_t inode = statOf(page).st_ino;
+        const QMap<QString, QByteArray> bytes{{"old", oldPage(3)}, {"new", newPage(3)}, {"half", halfNewPage(3)},
+                                              {"theirs", halfNewPage(3) + "theirs"}};
+
+        QVERIFY(saveKilledAt(page, newPage(3), step).killed);
+        QCOMPARE(readBytes(page), bytes[afterKill]);
+        // The copy of the old bytes, under the program's mark.
+        QString copy;
+        for (const QString &path : filesHolding(copies, oldPage(3)))
+            if (WriteJournal::temporaryMaker(QFileInfo(path).fileName()) > 0)
+                copy = path;
+        QVERIFY(!copy.isEmpty());
+        QCOMPARE(QFileInfo(copy).fileName().startsWith(QLatin1Char('.')), !noRights);
+
+        if (meddle == "appended") {
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("theirs");
+        } else if (meddle == "replaced") {
+            ::chmod(native(folder).constData(), 0755);
+            writeBytes(folder + QStringLiteral("/theirs"), bytes["theirs"]);
+            QCOMPARE(::rename(native(folder + QStringLiteral("/theirs")).constData(), native(page).constData()), 0);
+            if (noRights)
+                ::chmod(native(folder).constData(), 0555);
+        }
+
+        const QStringList messages = nextStart(answer.isEmpty() ? QStringList() : QStringList{answer});
+        const QString file = QFileInfo(page).canonicalFilePath();
+        const QString visible = QFileInfo(copy).absolutePath() + QStringLiteral("/page (old copy).html");
+        const QString cutOff = QStringLiteral("The last save of [") + file
+                               + QStringLiteral("] did not finish: the file may hold part of its old text and part of "
+                                                "the new.");
+        if (told.isEmpty())
+            QCOMPARE(messages, QStringList());
+        else if (told == "offer")
+            QCOMPARE(messages, QStringList{QStringLiteral("question Interrupted Save: ") + cutOff
+                                           + QStringLiteral("||A copy of its old text was kept in [") + copy
+                                           + QStringLiteral("].||Do you want to put the old text back into the file? "
+                                                            "If you answer No, the file stays as it is and the copy "
+                                                            "is kept as [")
+                                           + visible + QStringLiteral("].")});
+        else
+            QCOMPARE(messages, QStringList{QStringLiteral("exclamation Interrupted Save: The last save of [") + file
+                                           + QStringLiteral("] did not finish, and the file has been changed since: "
+                                                            "its old text was not put back.||The copy of its old text "
+                                                            "is kept as [")
+                                           + visible + QStringLiteral("].")});
+
+        QCOMPARE(readBytes(page), bytes[afterStart]);
+        if (meddle != "replaced")
+            QCOMPARE(statOf(page).st_ino, inode);
+        if (!noRights && meddle != "replaced")
+            QCOMPARE(readBytes(other), bytes[afterStart]);
+        const bool copyKept = told == "changed" || answer == "No";
+        if (copyKept)
+            QCOMPARE(readBytes(visible), oldPage(3));
+        QStringList expected = names;
+        if (copyKept && !noRights)
+            expected << QStringLiteral("page (old copy).html");
+        expected.sort();
+        QCOMPARE(namesIn(folder), expected);
+        if (noRights)
+            QCOMPARE(namesIn(copies), copyKept ? QStringList{"page (old copy).html"} : QStringList());
+        QCOMPARE(namesIn(childCache() + QStringLiteral("/journal")), QStringList());
+        // Nothing is offered twice.
+        QCOMPARE(nextStart(), QStringList());
+        QCOMPARE(readBytes(page), bytes[afterStart]);
+    }
+
+    // A save through a new file killed before its rename leaves the file
+    // as it was and the new file hidden beside it; the next start removes
+    // it, and so does a save into the folder before it makes its own.
+    void renamed_killedThenNextStart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("next");
+        for (const char *step : {"attributes copied", "temporary written"}) {
+            QTest::addRow("%s, the next start", step) << step << "start";
+            QTest::addRow("%s, the next save", step) << step << "save";
+        }
+    }
+    void renamed_killedThenNextStart()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, next);
+        const QString folder = m_base->filePath(QStringLiteral("renamed"));
+        const QStringList pages = writePages(folder, 2);
+        QDir(m_base->filePath(QStringLiteral("home/cache"))).removeRecursively();
+        QVERIFY(saveKilledAt(pages[0], newPage(0), step).killed);
+        QCOMPARE(readBytes(pages[0]), oldPage(0));
+        const QStringList left = namesIn(folder);
+        QCOMPARE(left.size(), 3);
+        QVERIFY2(left[0].startsWith(QLatin1String(".page0.html.tagloom-")), qPrintable(left[0]));
+        if (next == "start") {
+            QCOMPARE(nextStart(), QStringList());
+        } else {
+            const QString newBytes = m_base->filePath(QStringLiteral("new bytes"));
+            writeBytes(newBytes, newPage(1));
+            QCOMPARE(runChild({QStringLiteral("save"), pages[1], newBytes}).exitCode, 0);
+            QCOMPARE(readBytes(pages[1]), newPage(1));
+        }
+        QCOMPARE(namesIn(folder), QStringList({"page0.html", "page1.html"}));
+        QCOMPARE(readBytes(pages[0]), oldPage(0));
+    }
+
+    // The next start removes only what processes now gone left: not the
+    // temporaries of a process that runs, nor another user's, nor a name
+    // that only looks like one; but one whose process id now belongs to a
+    // process that started after it was written.
+    void startUp_removesOnlyStaleTemporaries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("of the killed process") << "killed" << true;
+        QTest::newRow("of a process that runs") << "running" << false;
+        QTest::newRow("older than the process with its id") << "older" << true;
+        QTest::newRow("another user's") << "another user's" << false;
+        QTest::newRow("no mark of the program") << "unmarked" << false;
+    }
+    void startUp_removesOnlyStaleTemporaries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        if (::geteuid() != 0 && (kind == "running" || kind == "older" || kind == "another user's"))
+            QSKIP("only root runs a process as another user");
+        const QString folder = m_base->filePath(QStringLiteral("stale"));
+        const QStringList pages = writePages(folder, 1);
+        QDir(m_base->filePath(QStringLiteral("home/cache"))).removeRecursively();
+        // The killed save notes the folder for the next start.
+        QVERIFY(saveKilledAt(pages[0], newPage(0), QStringLiteral("temporary written")).killed);
+        const QString killed = folder + QLatin1Char('/') + namesIn(folder).value(0);
+        QProcess sleeper;
+        sleeper.setChildProcessModifier([] {
+            if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(99);
+        });
+        QString name;
+        if (kind == "killed") {
+            name = killed;
+        } else {
+            QVERIFY(QFile::remove(killed));
+            sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            QVERIFY(sleeper.waitForStarted());
+            // Another user's bears the id of the process that was killed.
+            const qint64 pid = kind == "another user's" ? WriteJournal::temporaryMaker(QFileInfo(killed).fileName())
+                                                        : sleeper.processId();
+            name = folder + QStringLiteral("/.page0.html.tagloom-%1-%2").arg(pid).arg(kind == "unmarked" ? "abc" : "abcdef");
+            writeBytes(name, "new bytes");
+            if (kind != "another user's")
+                giveToChildUser(name);
+            if (kind == "older") {
+                const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+                QCOMPARE(::utimensat(AT_FDCWD, native(name).constData(), times, 0), 0);
+            }
+        }
+        QCOMPARE(nextStart(), QStringList());
+        QCOMPARE(QFileInfo::exists(name), !removed);
+        if (sleeper.state() != QProcess::NotRunning) {
+            sleeper.kill();
+            sleeper.waitForFinished();
+        }
+        QCOMPARE(readBytes(pages[0]), oldPage(0));
+    }
+
+    // ---- Who may use a file ----
+
+    // A save keeps the file's access list and user attributes (and gives it
+    // no access list of its folder's that it lacked); where they cannot be
+    // carried over to a new file, the file is written in place and keeps
+    // them so.
+    void save_keepsAccessListAndAttributes_data()
+    {
+        QTest::addColumn<QStringList>("setfattr");
+        QTest::addColumn<QStringList>("setfacl");
+        QTest::addColumn<QStringList>("folderAcl");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("user attribute") << QStringList{"-n", "user.origin", "-v", "site"} << QStringList()
+                                        << QStringList() << 0644u << false;
+        QTest::newRow("access list") << QStringList() << QStringList{"-m", "u:nobody:rw"} << QStringList() << 0644u
+                                     << false;
+        QTest::newRow("both, mode 0640") << QStringList{"-n", "user.origin", "-v", "site"}
+                                         << QStringList{"-m", "u:nobody:rw,g:nogroup:r"} << QStringList() << 0640u
+                                         << false;
+        QTest::newRow("none, the folder has a default list") << QStringList() << QStringList()
+                                                             << QStringList{"-d", "-m", "u:nobody:rwx"} << 0644u << false;
+        QTest::newRow("refused by the new file") << QStringList{"-n", "user.origin", "-v", "site"}
+                                                 << QStringList{"-m", "u:nobody:rw"} << QStringList() << 0644u << true;
+    }
+    void save_keepsAccessListAndAttributes()
+    {
+        QFETCH(QStringList, setfattr);
+        QFETCH(QStringList, setfacl);
+        QFETCH(QStringList, folderAcl);
+        QFETCH(uint, mode);
+        QFETCH(bool, refused);
+        // Not a memory file system: some kernels keep no user attributes there.
+        QTemporaryDir dir(m_base->filePath(QStringLiteral("attributes-XXXXXX")));
+        const QString page = dir.filePath(QStringLiteral("page.html"));
+        writeBytes(page, oldPage(4));
+        QCOMPARE(::chmod(native(page).constData(), mode), 0);
+        bool ok = true;
+        if (!setfattr.isEmpty()) {
+            const QString error = runTool(QStringLiteral("setfattr"), setfattr + QStringList{page}, &ok);
+            if (!ok)
+                QSKIP(qPrintable(QStringLiteral("setfattr (package attr) failed on %1, a file system that may keep "
+                                                "no user attributes: %2")
+                                     .arg(dir.path(), error)));
+        }
+        for (const auto &[list, path] : {std::pair{setfacl, page}, std::pair{folderAcl, dir.path()}}) {
+            if (list.isEmpty())
+                continue;
+            const QString error = runTool(QStringLiteral("setfacl"), list + QStringList{path}, &ok);
+            if (!ok)
+                QSKIP(qPrintable(QStringLiteral("setfacl (package acl) failed on %1, a file system that may keep no "
+                                                "access lists: %2")
+                                     .arg(dir.path(), error)));
+        }
+        const QMap<QByteArray, QByteArray> before = attributesOf(page);
+        QCOMPARE(before.size(), qsizetype(!setfattr.isEmpty()) + qsizetype(!setfacl.isEmpty()));
+        const struct stat old = statOf(page);
+
+        QStringList steps;
+        setWriteStepHook([&steps, refused](const char *step) {
+            steps << QString::fromLatin1(step);
+            return !(refused && qstrcmp(step, "attributes copied") == 0);
+        });
+        const bool saved = saveWholeFile(page, newPage(4));
+        setWriteStepHook({});
+        QVERIFY(saved);
+        QCOMPARE(readBytes(page), newPage(4));
+        QCOMPARE(attributesOf(page), before);
+        const struct stat now = statOf(page);
+        QCOMPARE(uint(now.st_mode & 07777), uint(old.st_mode & 07777));
+        QCOMPARE(now.st_uid, old.st_uid);
+        QCOMPARE(now.st_gid, old.st_gid);
+        QCOMPARE(now.st_ino == old.st_ino, refused);
+        const QStringList inPlace{"attributes copied", "copy written", "journal written", "half written", "new written",
+                                  "journal removed"};
+        QCOMPARE(steps, refused ? inPlace : QStringList({"attributes copied", "temporary written"}));
+        QCOMPARE(namesIn(dir.path()), QStringList{"page.html"});
+    }
+
+    // Another user saves a file that is not his, or that is in a group of
+    // which he is no member: a new file would be his, in his group, so the
+    // file is written in place and keeps its owner, group and mode. His own
+    // file in a folder whose new files take another group is renamed over
+    // as usual and keeps its group.
+    void otherUsersFile_keepsItsOwnerAndGroup_data()
+    {
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<uint>("folderGroup");
+        QTest::addColumn<uint>("folderMode");
+        QTest::addColumn<uint>("fileOwner");
+        QTest::addColumn<uint>("fileGroup");
+        QTest::addColumn<uint>("fileMode");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("another's, in a shared set-group-ID folder")
+            << 12345u << uint(kNoGroup) << 02775u << 12345u << uint(kNoGroup) << 0664u << true;
+        QTest::newRow("his own, in a group not his")
+            << uint(kNobody) << uint(kNoGroup) << 0755u << uint(kNobody) << 12345u << 0664u << true;
+        QTest::newRow("his own, the folder giving another group")
+            << 12345u << 12345u << 02777u << uint(kNobody) << uint(kNoGroup) << 0644u << false;
+    }
+    void otherUsersFile_keepsItsOwnerAndGroup()
+    {
+        QFETCH(uint, folderOwner);
+        QFETCH(uint, folderGroup);
+        QFETCH(uint, folderMode);
+        QFETCH(uint, fileOwner);
+        QFETCH(uint, fileGroup);
+        QFETCH(uint, fileMode);
+        QFETCH(bool, inPlace);
+        if (::geteuid() != 0)
+            QSKIP("needs two users: only root runs the saver as another user and gives files away");
+        const QString folder = m_base->filePath(QStringLiteral("shared"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString page = folder + QStringLiteral("/page.html");
+        writeBytes(page, oldPage(5));
+        QCOMPARE(::chown(native(page).constData(), fileOwner, fileGroup), 0);
+        QCOMPARE(::chmod(native(page).constData(), fileMode), 0);
+        QCOMPARE(::chown(native(folder).constData(), folderOwner, folderGroup), 0);
+        QCOMPARE(::chmod(native(folder).constData(), folderMode), 0);
+        const ino_t inode = statOf(page).st_ino;
+        const QString newBytes = m_base->filePath(QStringLiteral("new bytes"));
+        writeBytes(newBytes, newPage(5));
+        QCOMPARE(::chmod(native(newBytes).constData(), 0644), 0);
+
+        QCOMPARE(runChild({QStringLiteral("save"), page, newBytes}).exitCode, 0);
+        QCOMPARE(readBytes(page), newPage(5));
+        const struct stat now = statOf(page);
+        QCOMPARE(now.st_ino == inode, inPlace);
+        QCOMPARE(uint(now.st_uid), fileOwner);
+        QCOMPARE(uint(now.st_gid), fileGroup);
+        QCOMPARE(uint(now.st_mode & 07777), fileMode);
+        QCOMPARE(namesIn(folder), QStringList{"page.html"});
+        QCOMPARE(namesIn(childCache() + QStringLiteral("/journal")), QStringList());
     }
 };
 
