@@ -10,7 +10,6 @@
 #include <QHostAddress>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QWebEngineDownloadRequest>
@@ -129,9 +128,13 @@ const QString &choiceMark()
 }
 
 // Runs in every frame of every preview before the page's own scripts: no
-// WebRTC and no shared worker in it, nor in a frame the page reaches
-// through it (the engine's gate keeps what a frame reached another way from
-// going out), and a window a script may not open said so.
+// WebRTC and no shared worker in it, nor in a frame the page reaches through
+// its element, the frames list or document.write, and a window a script may
+// not open said so. (The engine runs this in a new frame only after the
+// script that made it: what that script takes from the frame at once, by
+// its index or name, the engine's gate keeps from going out. Watching every
+// insertion into the page instead would make building a page slower
+// several times over.)
 const char kGuardScript[] = R"JS((function () {
   'use strict';
   const mark = '@MARK@';
@@ -201,12 +204,11 @@ const char kGuardScript[] = R"JS((function () {
         wrapGetter(prototype, 'contentWindow', frames);
         wrapGetter(prototype, 'contentDocument', frames);
       }
-      for (const name of ['frames', 'self', 'length'])
+      for (const name of ['frames', 'length'])
         wrapGetter(win, name, frames);
       const documentPrototype = win.Document && win.Document.prototype;
       for (const name of ['write', 'writeln', 'open'])
         wrapMethod(documentPrototype, name, (value) => { frames(); return value; });
-      doc.addEventListener('DOMNodeInserted', frames, true);
       frames();
     } catch (e) {}
   }
@@ -332,11 +334,8 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(m_types.mimeTypeForFile(file).name().toLatin1(), content);
+        job->reply(siteFileType(path), content);
     }
-
-private:
-    QMimeDatabase m_types;
 };
 
 void registerSiteScheme()

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -270,6 +272,38 @@ bool PreviewScope::allows(const QUrl &url, QWebEngineUrlRequestInfo::ResourceTyp
     if (m_kind == Kind::Site && isScriptRequest(type))
         return false;
     return contains(url);
+}
+
+QByteArray siteFileType(const QString &path)
+{
+    static const QHash<QString, QByteArray> web = [] {
+        QHash<QString, QByteArray> types;
+        const std::pair<const char *, const char *> table[] = {
+            {"text/html", "html htm shtml shtm"},     {"application/xhtml+xml", "xhtml xht xhtm"},
+            {"text/css", "css"},                       {"text/javascript", "js mjs"},
+            {"application/json", "json"},              {"text/xml", "xml"},
+            {"application/wasm", "wasm"},              {"image/svg+xml", "svg svgz"},
+            {"image/png", "png"},                      {"image/gif", "gif"},
+            {"image/jpeg", "jpg jpeg"},                {"image/webp", "webp"},
+            {"image/avif", "avif"},                    {"image/x-icon", "ico"},
+            {"image/bmp", "bmp"},                      {"font/woff", "woff"},
+            {"font/woff2", "woff2"},                   {"font/ttf", "ttf"},
+            {"font/otf", "otf"},                       {"audio/mpeg", "mp3"},
+            {"audio/ogg", "ogg oga opus"},             {"audio/wav", "wav"},
+            {"audio/flac", "flac"},                    {"audio/webm", "weba"},
+            {"video/mp4", "mp4 m4v"},                  {"video/webm", "webm"},
+            {"video/ogg", "ogv"},                      {"text/plain", "txt"}};
+        for (const auto &[type, endings] : table)
+            for (const QString &ending : QString::fromLatin1(endings).split(QLatin1Char(' ')))
+                types.insert(ending, QByteArray(type));
+        return types;
+    }();
+    const QString ending = QFileInfo(path).suffix().toLower();
+    const auto known = web.constFind(ending);
+    if (known != web.constEnd())
+        return *known;
+    static const QMimeDatabase system;
+    return system.mimeTypeForFile(path).name().toLatin1();
 }
 
 QString previewedFile(const QUrl &address)

@@ -15,6 +15,7 @@
 // really sends with GET) is handed to the default browser, and only for
 // http:, https: and mailto:.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -109,6 +110,11 @@ private:
     PreviewSite m_site;
     QUrl m_server;
 };
+
+// The type a site's file is served as: the web's own file endings as
+// browsers know them (an .shtml page is HTML, an .mjs file a script), else
+// what the system knows of the file.
+QByteArray siteFileType(const QString &path);
 
 // The file a page address of a site names ("" for any other address).
 QString previewedFile(const QUrl &address);

@@ -221,6 +221,31 @@ private slots:
         QCOMPARE(PreviewSite(expand(root, folder()), ownFilesOnly).holds(expand(file, folder())), held);
     }
 
+    // A site's files are served as a browser takes them from the web: by
+    // the web's own file endings first.
+    void siteFileTypes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("a page") << "a/index.html" << QByteArray("text/html");
+        QTest::newRow("an old page") << "a/INDEX.HTM" << QByteArray("text/html");
+        QTest::newRow("a page with server includes") << "a/menu.shtml" << QByteArray("text/html");
+        QTest::newRow("a stylesheet") << "a/style.css" << QByteArray("text/css");
+        QTest::newRow("a script") << "a/app.js" << QByteArray("text/javascript");
+        QTest::newRow("a module") << "a/app.mjs" << QByteArray("text/javascript");
+        QTest::newRow("a font") << "fonts/square.ttf" << QByteArray("font/ttf");
+        QTest::newRow("a picture") << "img/logo.PNG" << QByteArray("image/png");
+        QTest::newRow("web assembly") << "a/code.wasm" << QByteArray("application/wasm");
+        QTest::newRow("plain text") << "a/notes.txt" << QByteArray("text/plain");
+        QTest::newRow("a launcher, as the system knows it") << "a/app.desktop" << QByteArray("application/x-desktop");
+    }
+    void siteFileTypes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, type);
+        QCOMPARE(siteFileType(folder() + '/' + file), type);
+    }
+
     // Each site has a host of its own, the same for the same site.
     void siteHosts()
     {
