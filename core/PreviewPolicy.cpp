@@ -221,8 +221,7 @@ PreviewScope::PreviewScope(const QString &documentPath, const PreviewSite &site)
         return;
     m_kind = Kind::Site;
     m_site = site;
-    m_documentPath = QDir::cleanPath(documentPath);
-    m_document = site.addressOf(m_documentPath);
+    m_document = site.addressOf(documentPath);
 }
 
 PreviewScope::PreviewScope(const QUrl &serverDocument)

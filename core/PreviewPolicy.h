@@ -57,11 +57,6 @@ public:
     // The address of a file of the site.
     QUrl addressOf(const QString &path) const;
 
-    bool operator==(const PreviewSite &other) const
-    {
-        return m_root == other.m_root && m_ownFilesOnly == other.m_ownFilesOnly;
-    }
-
 private:
     QString m_root;           // as written
     QString m_canonicalRoot;  // its links followed
@@ -106,7 +101,6 @@ private:
     enum class Kind { Nothing, Site, Server };
     Kind m_kind = Kind::Nothing;
     QUrl m_document;
-    QString m_documentPath;
     PreviewSite m_site;
     QUrl m_server;
 };

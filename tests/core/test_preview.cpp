@@ -461,8 +461,8 @@ private slots:
         // WebSocket's.
         QTest::addColumn<QStringList>("noted");
         QTest::newRow("fetch or XHR of a file")
-            << QStringList{"fetch /etc/passwd", "fetch the secret", "XHR of the secret", "EventSource on the secret",
-                           "fetch of its own file"}
+            << QStringList{"fetch /etc/passwd", "fetch through localhost", "fetch the secret", "XHR of the secret",
+                           "EventSource on the secret", "fetch of its own file", "a service worker"}
             << QStringList{"/etc/passwd", "home/outside/secret.txt", "home/site/style.css"};
         QTest::newRow("a folder listing") << QStringList{"listing of the fixture", "listing of its own folder",
                                                          "listing in a frame", "listing above in a frame"}
