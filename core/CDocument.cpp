@@ -580,7 +580,9 @@ void CDocument::ChangeMode(int mode)
         if (made)
             watchPreview();
         mvarSourceForm->clearPreviewNote();
-        mvarSourceForm->previewPage()->showDocument(navigationUrl(target));
+        // A file in a virtual directory has the directory's folder for its site.
+        mvarSourceForm->previewPage()->showDocument(
+            navigationUrl(target), m_vdirManager ? m_vdirManager->FolderHolding(m_longFileName) : QString());
         mvarSourceForm->StatusBar1->showMessage(target);
         // The preview hides the source box: typing, Backspace or Ctrl+V
         // would otherwise change a text nobody sees.
@@ -593,8 +595,6 @@ void CDocument::ChangeMode(int mode)
 void CDocument::watchPreview()
 {
     PreviewPage *page = mvarSourceForm->previewPage();
-    connect(page, &PreviewPage::arriving, mvarSourceForm, &editWindow::clearPreviewNote);
-    connect(page, &PreviewPage::requestBlocked, mvarSourceForm, &editWindow::notePreviewBlocked);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)

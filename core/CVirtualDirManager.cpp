@@ -87,27 +87,44 @@ bool CVirtualDirManager::WriteVDirs()
     return saveWholeFile(m_vdirFilePath, encodeText(text, format));
 }
 
-QString CVirtualDirManager::GetVDirForPath(const QString &path) const
+const CVDir *CVirtualDirManager::mappingHolding(const QString &path, QString *rest) const
 {
     const QChar slash = QLatin1Char('/');
     for (const CVDir *dir : m_virtualDirectories.NewEnum()) {
         const QString folder = dir->FileSystemPath();
         if (folder.isEmpty() || !path.startsWith(folder))
             continue;
-        QString rest = path.mid(folder.size());
+        *rest = path.mid(folder.size());
         // "/srv/web" does not hold "/srv/website/a.html".
-        if (!rest.isEmpty() && !rest.startsWith(slash) && !folder.endsWith(slash))
+        if (!rest->isEmpty() && !rest->startsWith(slash) && !folder.endsWith(slash))
             continue;
-        while (rest.startsWith(slash))
-            rest.remove(0, 1);
-        QString address = dir->URL();
-        if (rest.isEmpty())
-            return address;
-        while (address.endsWith(slash))
-            address.chop(1);
-        return address + slash + rest;
+        while (rest->startsWith(slash))
+            rest->remove(0, 1);
+        return dir;
     }
-    return path;
+    return nullptr;
+}
+
+QString CVirtualDirManager::GetVDirForPath(const QString &path) const
+{
+    const QChar slash = QLatin1Char('/');
+    QString rest;
+    const CVDir *dir = mappingHolding(path, &rest);
+    if (!dir)
+        return path;
+    QString address = dir->URL();
+    if (rest.isEmpty())
+        return address;
+    while (address.endsWith(slash))
+        address.chop(1);
+    return address + slash + rest;
+}
+
+QString CVirtualDirManager::FolderHolding(const QString &path) const
+{
+    QString rest;
+    const CVDir *dir = mappingHolding(path, &rest);
+    return dir ? dir->FileSystemPath() : QString();
 }
 
 void CVirtualDirManager::ReSyncVDirs()

@@ -44,6 +44,9 @@ public:
     // one "/". Folders compare with their letter case; a mapping without a
     // folder maps nothing. The path itself when no mapping holds it.
     QString GetVDirForPath(const QString &path) const;
+    // The folder of that mapping, as the mapping names it; "" when no
+    // mapping holds the file.
+    QString FolderHolding(const QString &path) const;
     // Gives every open document the preview address of its file again.
     void ReSyncVDirs();
 
@@ -61,6 +64,9 @@ private:
     QString m_vdirFilePath;
     ::VirtualDirectories m_virtualDirectories;
     bool m_enforceVDirs = false;
+    // The mapping that holds the file and the rest of its path below the
+    // mapping's folder; nullptr when none does.
+    const CVDir *mappingHolding(const QString &path, QString *rest) const;
     // How the file was written, kept for writing it back (line ends apart).
     TextFormat m_fileFormat;
 };

@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +19,27 @@ namespace {
 const char kSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 const QString kNoSandbox = QStringLiteral("--no-sandbox");
 const QString kHelperName = QStringLiteral("QtWebEngineProcess");
+
+// The switches as the user gave them, before the preview added its own:
+// what the programs the editor starts get once the engine has started.
+struct GivenSwitches {
+    bool known = false;
+    QByteArray value;
+    bool set = false;
+};
+GivenSwitches &givenSwitches()
+{
+    static GivenSwitches given;
+    return given;
+}
+
+void restoreSwitches(const GivenSwitches &given)
+{
+    if (given.set)
+        qputenv(kSwitchesVariable, given.value);
+    else
+        qunsetenv(kSwitchesVariable);
+}
 
 bool runsAsRoot()
 {
@@ -93,8 +119,45 @@ QString previewEngineSwitches(const QString &given, bool asRoot)
     return result;
 }
 
+QString previewNetworkSwitches(const QString &given, quint16 gatePort)
+{
+    // The user's switches that would open another way out, or let WebRTC
+    // use UDP, give way to these.
+    static const QStringList overruled = {
+        QStringLiteral("--proxy-server"),       QStringLiteral("--proxy-bypass-list"),
+        QStringLiteral("--no-proxy-server"),    QStringLiteral("--proxy-pac-url"),
+        QStringLiteral("--proxy-auto-detect"),  QStringLiteral("--winhttp-proxy-resolver"),
+        QStringLiteral("--force-webrtc-ip-handling-policy")};
+    const QString disableFeatures = QStringLiteral("--disable-blink-features");
+    QStringList kept;
+    QStringList disabled;
+    for (const QString &s : switchesOf(given)) {
+        if (s.startsWith(disableFeatures + QLatin1Char('='))) {
+            disabled << s.mid(disableFeatures.size() + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            continue;
+        }
+        if (!overruled.contains(s.section(QLatin1Char('='), 0, 0)))
+            kept << s;
+    }
+    // WebTransport sends over UDP, which no proxy carries.
+    if (!disabled.contains(QStringLiteral("WebTransport")))
+        disabled << QStringLiteral("WebTransport");
+    kept << QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp")
+         << disableFeatures + QLatin1Char('=') + disabled.join(QLatin1Char(','))
+         << QStringLiteral("--proxy-server=socks5://127.0.0.1:%1").arg(gatePort)
+         // Without it the engine would reach 127.0.0.1 and the like directly.
+         << QStringLiteral("--proxy-bypass-list=<-loopback>");
+    return kept.join(QLatin1Char(' '));
+}
+
 void preparePreviewEngine()
 {
+    GivenSwitches &given = givenSwitches();
+    if (!given.known) {
+        given.known = true;
+        given.set = qEnvironmentVariableIsSet(kSwitchesVariable);
+        given.value = qgetenv(kSwitchesVariable);
+    }
     qputenv(kSwitchesVariable, previewEngineSwitches(qEnvironmentVariable(kSwitchesVariable), runsAsRoot()).toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The preview draws its pages through Qt Quick. With OpenGL there, the
@@ -110,6 +173,18 @@ void preparePreviewEngine()
         qputenv("QT_QUICK_BACKEND", "software");
     // The variable QT_LOGGING_RULES still wins over this.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+void startPreviewEngine(quint16 gatePort, const std::function<void()> &start)
+{
+    GivenSwitches before;
+    before.set = qEnvironmentVariableIsSet(kSwitchesVariable);
+    before.value = qgetenv(kSwitchesVariable);
+    qputenv(kSwitchesVariable,
+            previewNetworkSwitches(qEnvironmentVariable(kSwitchesVariable), gatePort).toLocal8Bit());
+    start();
+    // The engine has read its switches as it started.
+    restoreSwitches(givenSwitches().known ? givenSwitches() : before);
 }
 
 QString previewEngineProblem(const PreviewEngineFacts &facts)
@@ -141,4 +216,183 @@ QString previewEngineProblem()
     if (!facts.runsAsRoot && !facts.sandboxSwitchedOff)
         facts.userNamespaces = userNamespacesWork();
     return previewEngineProblem(facts);
+}
+
+namespace {
+
+// One connection of the engine through the gate, as SOCKS 5 has it: a
+// greeting, a request to connect, then the bytes both ways.
+class GateTunnel : public QObject {
+public:
+    GateTunnel(QTcpSocket *engine, const PreviewGate::Judge &mayConnect, PreviewGate *gate)
+        : QObject(gate), m_engine(engine), m_mayConnect(mayConnect), m_gate(gate)
+    {
+        engine->setParent(this);
+        connect(engine, &QTcpSocket::readyRead, this, &GateTunnel::engineSent);
+        connect(engine, &QTcpSocket::disconnected, this, &GateTunnel::close);
+        connect(engine, &QTcpSocket::errorOccurred, this, &GateTunnel::close);
+    }
+
+private:
+    enum class Stage { Greeting, Request, Connecting, Open, Closed };
+
+    void engineSent()
+    {
+        m_pending += m_engine->readAll();
+        if (m_stage == Stage::Greeting)
+            greet();
+        if (m_stage == Stage::Request)
+            request();
+        if (m_stage == Stage::Open && m_destination) {
+            m_destination->write(m_pending);
+            m_pending.clear();
+        }
+    }
+
+    void greet()
+    {
+        if (m_pending.size() < 2)
+            return;
+        const int methods = quint8(m_pending.at(1));
+        if (m_pending.size() < 2 + methods)
+            return;
+        const QByteArray offered = m_pending.mid(2, methods);
+        const bool socks5 = m_pending.at(0) == 5;
+        m_pending.remove(0, 2 + methods);
+        // Only "no authentication": the gate serves this process alone.
+        if (!socks5 || !offered.contains('\0')) {
+            m_engine->write(QByteArray("\x05\xff", 2));
+            close();
+            return;
+        }
+        m_engine->write(QByteArray("\x05\x00", 2));
+        m_stage = Stage::Request;
+    }
+
+    void request()
+    {
+        if (m_pending.size() < 5)
+            return;
+        const auto byte = [this](int i) { return quint8(m_pending.at(i)); };
+        QString host;
+        int length = 0;
+        switch (byte(3)) {
+        case 1:
+            length = 4 + 4 + 2;
+            if (m_pending.size() < length)
+                return;
+            host = QHostAddress(qFromBigEndian<quint32>(m_pending.constData() + 4)).toString();
+            break;
+        case 3:
+            length = 5 + byte(4) + 2;
+            if (m_pending.size() < length)
+                return;
+            host = QString::fromLatin1(m_pending.mid(5, byte(4)));
+            break;
+        case 4: {
+            length = 4 + 16 + 2;
+            if (m_pending.size() < length)
+                return;
+            host = QHostAddress(reinterpret_cast<const quint8 *>(m_pending.constData() + 4)).toString();
+            break;
+        }
+        default:
+            answer(8);  // address type not supported
+            return;
+        }
+        const quint16 port = qFromBigEndian<quint16>(m_pending.constData() + length - 2);
+        const bool connectCommand = byte(0) == 5 && byte(1) == 1;
+        m_pending.remove(0, length);
+        if (!connectCommand) {
+            answer(7);  // command not supported
+            return;
+        }
+        if (!m_mayConnect || !m_mayConnect(host, port)) {
+            const QString destination = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QStringLiteral("]:")
+                                                                        : host + QLatin1Char(':');
+            emit m_gate->refused(destination + QString::number(port));
+            answer(2);  // connection not allowed by ruleset
+            return;
+        }
+        m_stage = Stage::Connecting;
+        m_destination = new QTcpSocket(this);
+        connect(m_destination, &QTcpSocket::connected, this, [this] {
+            m_stage = Stage::Open;
+            m_engine->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+            if (!m_pending.isEmpty()) {
+                m_destination->write(m_pending);
+                m_pending.clear();
+            }
+        });
+        connect(m_destination, &QTcpSocket::readyRead, this, [this] { m_engine->write(m_destination->readAll()); });
+        connect(m_destination, &QTcpSocket::disconnected, this, &GateTunnel::close);
+        connect(m_destination, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+            if (m_stage == Stage::Connecting)
+                answer(5);  // connection refused
+            else
+                close();
+        });
+        m_destination->connectToHost(host, port);
+    }
+
+    // A refusal: the reply, then the end.
+    void answer(quint8 reply)
+    {
+        QByteArray bytes("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10);
+        bytes[1] = char(reply);
+        m_engine->write(bytes);
+        close();
+    }
+
+    void close()
+    {
+        if (m_stage != Stage::Closed) {
+            m_stage = Stage::Closed;
+            // What one side sent before it went still reaches the other.
+            if (m_destination && m_destination->bytesAvailable())
+                m_engine->write(m_destination->readAll());
+            m_engine->disconnectFromHost();
+            if (m_destination)
+                m_destination->disconnectFromHost();
+        }
+        // Gone once both have written what they hold.
+        const auto done = [](const QTcpSocket *socket) {
+            return !socket || socket->state() == QAbstractSocket::UnconnectedState;
+        };
+        if (done(m_engine) && done(m_destination))
+            deleteLater();
+    }
+
+    QTcpSocket *const m_engine;
+    QTcpSocket *m_destination = nullptr;
+    PreviewGate::Judge m_mayConnect;
+    PreviewGate *const m_gate;
+    Stage m_stage = Stage::Greeting;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+PreviewGate::PreviewGate(Judge mayConnect, QObject *parent)
+    : QObject(parent), m_server(new QTcpServer(this)), m_mayConnect(std::move(mayConnect))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &PreviewGate::accept);
+}
+
+PreviewGate::~PreviewGate() = default;
+
+bool PreviewGate::listen()
+{
+    return m_server->isListening() || m_server->listen(QHostAddress::LocalHost);
+}
+
+quint16 PreviewGate::port() const
+{
+    return m_server->serverPort();
+}
+
+void PreviewGate::accept()
+{
+    while (QTcpSocket *engine = m_server->nextPendingConnection())
+        new GateTunnel(engine, m_mayConnect, this);
 }

@@ -27,8 +27,6 @@ editWindow::editWindow(QWidget *parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
-    // However long the address refused, the window keeps the width it
-    // may shrink to: the note is cut instead.
     m_previewNote->setMinimumWidth(1);
     m_previewNote->setTextFormat(Qt::PlainText);
     StatusBar1->addPermanentWidget(m_previewNote);
@@ -73,11 +71,17 @@ QMdiSubWindow *editWindow::subWindow() const
 QWebEngineView *editWindow::createWebBrowser1()
 {
     if (!m_webBrowser1) {
+        // The engine starts with the profile, before anything of it exists.
+        previewProfile();
         m_webBrowser1 = new QWebEngineView(this);
         m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
         auto *page = new PreviewPage(m_webBrowser1);
         m_webBrowser1->setPage(page);
         page->watchInputOf(m_webBrowser1);
+        connect(page, &PreviewPage::arriving, this, &editWindow::clearPreviewNote);
+        connect(page, &PreviewPage::refused, this, &editWindow::notePreview);
+        // After a followed link, the bar names the page shown.
+        connect(page, &PreviewPage::shown, StatusBar1, [this](const QString &where) { StatusBar1->showMessage(where); });
         m_views->addWidget(m_webBrowser1);
     }
     return m_webBrowser1;
@@ -88,21 +92,48 @@ PreviewPage *editWindow::previewPage() const
     return m_webBrowser1 ? qobject_cast<PreviewPage *>(m_webBrowser1->page()) : nullptr;
 }
 
+namespace {
+
+// A long note is shortened in its middle.
+QString shortened(const QString &text, int length)
+{
+    return text.size() <= length ? text : text.left(length - 31) + QChar(0x2026) + text.right(30);
+}
+
+// The notes the tooltip shows, and the most any one of them takes there.
+constexpr int kNotesShown = 10;
+constexpr int kNoteLength = 2000;
+// The notes kept of one page: a page that refuses without end does not
+// grow the editor without end.
+constexpr int kNotesKept = 1000;
+
+} // namespace
+
+void editWindow::notePreview(const QString &note)
+{
+    m_notes << shortened(note, kNoteLength);
+    if (m_notes.size() > kNotesKept)
+        m_notes.removeFirst();
+    QStringList shown = m_notes.mid(qMax(0, int(m_notes.size()) - kNotesShown));
+    if (m_notes.size() > kNotesShown)
+        shown.prepend(QStringLiteral("(%1 more before)").arg(m_notes.size() - kNotesShown));
+    m_previewNote->setToolTip(shown.join(QLatin1Char('\n')));
+    // However long the address refused, the window keeps the width it may
+    // shrink to: the note is cut instead.
+    const QString more =
+        m_notes.size() > 1 ? QStringLiteral(" (and %1 more)").arg(m_notes.size() - 1) : QString();
+    m_previewNote->setText(shortened(note, 120 - int(more.size())) + more);
+    m_previewNote->show();
+}
+
 void editWindow::notePreviewBlocked(const QUrl &url)
 {
-    const QString text = QStringLiteral("Preview blocked a request to ") + url.toDisplayString();
-    // A long address is shortened in its middle on the bar; the tooltip
-    // holds it whole, up to a length a tooltip can show.
-    const auto shortened = [&text](int length) {
-        return text.size() <= length ? text : text.left(length - 31) + QChar(0x2026) + text.right(30);
-    };
-    m_previewNote->setToolTip(shortened(2000));
-    m_previewNote->setText(shortened(120));
-    m_previewNote->show();
+    notePreview(refusalNote(Refusal::Request, shownAddress(url)));
 }
 
 void editWindow::clearPreviewNote()
 {
+    m_notes.clear();
     m_previewNote->clear();
     m_previewNote->setToolTip(QString());
     m_previewNote->hide();

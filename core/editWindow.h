@@ -7,6 +7,7 @@
 #include "SourceBox.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class PreviewPage;
@@ -35,12 +36,16 @@ public:
     // until the browser is made.
     PreviewPage *previewPage() const;
 
-    // Beside the address on the status bar: the request of the page shown
-    // that the preview refused, if any; previewNote() is the note whole
-    // (to 2000 characters), as the bar's tooltip shows it.
+    // Beside the address on the status bar: what the preview refused of the
+    // page shown, every refusal in its turn; the newest shows on the bar
+    // (with how many came before it), the last ones whole in the bar's
+    // tooltip, previewNote(). Each note is kept to 2000 characters.
+    void notePreview(const QString &note);
+    // The note of a request refused.
     void notePreviewBlocked(const QUrl &url);
     void clearPreviewNote();
     QString previewNote() const;
+    QStringList previewNotes() const { return m_notes; }
 
     // Above the source box: what the document says of the encoding its
     // file was read in (see encodingNote); none for plain UTF-8.
@@ -62,6 +67,7 @@ private:
     QStackedLayout *const m_views;
     QLabel *const m_previewNote;
     QLabel *const m_encodingNote;
+    QStringList m_notes;
     QPointer<QWebEngineView> m_webBrowser1;
     QPointer<QMdiSubWindow> m_subWindow;
 };

@@ -6,6 +6,7 @@
 #include "DocumentFilter.h"
 #include "DocumentFixture.h"
 #include "FileSizeLimit.h"
+#include "PreviewPolicy.h"
 #include "RuntimeError.h"
 #include "TLForm.h"
 
@@ -1609,7 +1610,7 @@ private slots:
         QVERIFY(browser);
         QCOMPARE(browser->objectName(), QStringLiteral("WebBrowser1"));
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
-        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QCOMPARE(previewedFile(browser->url()), path);
         QCOMPARE(window->StatusBar1->currentMessage(), path);
         QVERIFY(isInFront(window, browser));
         QVERIFY(loaded.wait(20000));

@@ -1,17 +1,23 @@
 // The preview of a document in its window, on the real browser engine
-// brought up as the editor's main() brings it up:
-// - a hostile page in a folder of its own, beside a secret file and a
-//   listener of the test's on 127.0.0.1, reads nothing outside its folder,
-//   sends nothing anywhere and opens no window, while its own stylesheet,
-//   script, picture and frame still load; a page shown through its mapped
-//   address reaches its own server alone;
-// - the links the user clicks (or opens with the keyboard) stay in the
-//   preview within the folder and go to the default browser outside it;
-//   a navigation a script starts goes nowhere but to the document;
-// - a refused request is noted on the window's status bar once per page;
+// brought up as the editor's main() brings it up, with a fake home folder:
+// - an ordinary site of five pages at three depths shows whole (its
+//   stylesheet, picture, font and script) from each of its pages, and the
+//   links between them stay in the preview;
+// - a hostile page reads nothing outside its site (no file, no hidden
+//   folder, no folder listing, no shared worker), sends nothing anywhere,
+//   whatever it read of its own site, and opens no window; WebRTC in any
+//   frame reaches nothing: listeners of the test's own on 127.0.0.1 (TCP
+//   and UDP) hear nothing; a page shown through its mapped address reaches
+//   its own server alone;
+// - only the http, https and mailto links the user really clicks, and the
+//   forms the user really sends with GET, go to the default browser (a
+//   stand-in that records what it is handed); everything else is refused;
+// - every refusal is noted on the window's status bar, and after a
+//   followed link the bar names the page shown;
 // - a page process that dies, or an engine that cannot start, leaves the
 //   document in source view with a message, never the editor dead;
-// - the terminal stays quiet.
+// - the terminal stays quiet, and the programs the editor starts get the
+//   engine switches the user gave, not the preview's.
 
 #include "CVirtualDirManager.h"
 #include "DocumentFixture.h"
@@ -22,10 +28,12 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -39,6 +47,8 @@ Q_DECLARE_METATYPE(NavigationVerdict)
 namespace {
 
 const QByteArray kSecret = "fixture-secret-5150";
+// The engine's switches as the test was started with them.
+QByteArray s_switchesAtStart;
 
 // A listener that takes every connection, keeps what it is sent and
 // closes it.
@@ -101,6 +111,22 @@ private:
     }
     QString m_folder;
     QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+// Counts what reaches a UDP port of the test's.
+class UdpListener : public QUdpSocket {
+public:
+    UdpListener()
+    {
+        connect(this, &QUdpSocket::readyRead, this, [this] {
+            while (hasPendingDatagrams()) {
+                received += receiveDatagram().data();
+                ++packets;
+            }
+        });
+    }
+    int packets = 0;
+    QByteArray received;
 };
 
 // Runs the script in the page and waits for its value.
@@ -169,28 +195,64 @@ class TestPreview : public QObject {
     Q_OBJECT
     DocumentFixture f;
     Listener m_listener;
+    UdpListener m_udp;
+    QByteArray m_home;
+    // The virtual directories of a test; its documents keep it while open.
+    std::unique_ptr<CVirtualDirManager> m_mappings;
 
-    QString site(const QString &name = QString()) const
+    // The document in preview with one virtual directory: `folder` served
+    // at `address`, previews going through it when `enforced`.
+    CDocument *previewMapped(const QString &path, const QString &folder, const QString &address, bool enforced)
     {
-        return f.folder->filePath(QStringLiteral("site") + (name.isEmpty() ? QString() : "/" + name));
+        m_mappings = std::make_unique<CVirtualDirManager>();
+        m_mappings->VirtualDirectories().Add(folder, address);
+        m_mappings->setEnforceVDirs(enforced);
+        objVDirManager = m_mappings.get();
+        CDocument *doc = preview(path);
+        objVDirManager = nullptr;
+        return doc;
+    }
+    static QString addressOf(const QTcpServer &server)
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
     }
 
-    // The fixture's hostile page in a folder of its own with its own files,
-    // a secret beside the folder, and a link in the folder to the secret;
-    // the page is told the listener's port and the root folder.
+    // The fake home folder, and the folders of the fixture in it.
+    QString home(const QString &name = QString()) const
+    {
+        return f.folder->filePath(QStringLiteral("home") + (name.isEmpty() ? QString() : "/" + name));
+    }
+    QString site(const QString &name = QString()) const
+    {
+        return home(QStringLiteral("site") + (name.isEmpty() ? QString() : "/" + name));
+    }
+    QString website(const QString &name) const { return home(QStringLiteral("website/") + name); }
+
+    // The fixture's home folder with its ordinary site, its hostile pages
+    // in a folder of their own with their own files, a secret beside that
+    // folder (and a link in the folder to it), a key in a hidden folder and
+    // a private document; the pages are told the listeners' ports and where
+    // the home folder is. The home folder is this process's.
     void writeFixture()
     {
         const QDir fixture(QStringLiteral(TAGLOOM_PREVIEW_FIXTURE));
-        QDirIterator it(fixture.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(fixture.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString from = it.next();
             const QString to = f.dir().filePath(fixture.relativeFilePath(from));
             QVERIFY(QDir().mkpath(QFileInfo(to).path()));
-            writeFile(to, DocumentFixture::read(from)
-                              .replace("@PORT@", QByteArray::number(m_listener.serverPort()))
-                              .replace("@ROOT@", QUrl::fromLocalFile(f.dir().path()).toEncoded()));
+            QByteArray bytes = DocumentFixture::read(from);
+            if (!from.endsWith(".png") && !from.endsWith(".ttf"))
+                bytes.replace("@PORT@", QByteArray::number(m_listener.serverPort()))
+                    .replace("@UDPPORT@", QByteArray::number(m_udp.localPort()))
+                    .replace("@ROOT@", QUrl::fromLocalFile(home()).toEncoded())
+                    .replace("@HOME@", QUrl::fromLocalFile(home()).toEncoded());
+            writeFile(to, bytes);
         }
-        QVERIFY(QFile::link(f.dir().filePath("outside/secret.txt"), site("secret-link.txt")));
+        QVERIFY(QFile::exists(home(".ssh/id_test")));
+        QVERIFY(QFile::link(home("outside/secret.txt"), site("secret-link.txt")));
+        qputenv("HOME", home().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", f.dir().filePath("config").toLocal8Bit());
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
@@ -215,6 +277,15 @@ class TestPreview : public QObject {
         return doc;
     }
 
+    // The page's results once its script says it is done.
+    static QVariantMap resultsOf(QWebEnginePage *page)
+    {
+        if (!QTest::qWaitFor([page] { return evaluate(page, "window.results && results.done === true").toBool(); },
+                             30000))
+            return {};
+        return evaluate(page, "results").toMap();
+    }
+
     static QPoint centreOf(QWebEnginePage *page, const QString &id)
     {
         const QVariantList box =
@@ -235,18 +306,45 @@ class TestPreview : public QObject {
         return call.at(1).value<NavigationVerdict>();
     }
 
+    static QStringList notesOf(CDocument *doc) { return doc->SourceForm()->previewNotes(); }
+    static QString request(const QString &where) { return "Preview blocked a request to " + where; }
+    QString web(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_listener.serverPort()).arg(path);
+    }
+
+    // Nothing of the page reached the test's listeners, whichever way it
+    // was tried.
+    void verifyNothingArrived()
+    {
+        QCoreApplication::processEvents();
+        QVERIFY2(m_listener.connections == 0, m_listener.received.constData());
+        QVERIFY2(m_udp.packets == 0, m_udp.received.toHex().constData());
+    }
+
 private slots:
     void initTestCase()
     {
         qRegisterMetaType<NavigationVerdict>();
+        m_home = qgetenv("HOME");
         QVERIFY(m_listener.listen(QHostAddress::LocalHost));
+        QVERIFY(m_udp.bind(QHostAddress::LocalHost, 0));
     }
     void init()
     {
         f.setUp();
         writeFixture();
     }
-    void cleanup() { f.tearDown(); }
+    void cleanup()
+    {
+        f.tearDown();
+        m_mappings.reset();
+    }
+    void cleanupTestCase()
+    {
+        qputenv("HOME", m_home);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 
     // A preview prints nothing: neither the engine's start-up report nor
     // the page's console. (The first test: the engine starts here.)
@@ -267,49 +365,181 @@ private slots:
         QVERIFY2(printed.trimmed().isEmpty(), qPrintable(printed));
     }
 
-    // One row per attack of the hostile page: each is refused, the
-    // listener hears nothing, and the page's own files load.
+    // The engine has read its switches: the programs the editor starts
+    // (a browser among them) get the user's own, not the preview's.
+    void programsStartedLaterGetTheUsersSwitches()
+    {
+        QVERIFY(preview(site("next.html")));
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), s_switchesAtStart);
+    }
+
+    // An ordinary site shows whole from each of its pages: its stylesheet,
+    // its picture, its font and its script, through "../", "../../" and a
+    // <base>; nothing is refused.
+    void aWholeSite_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("its top page") << "index.html" << "Home";
+        QTest::newRow("a page one folder down") << "about/team.html" << "Team";
+        QTest::newRow("a folder's own top page") << "blog/index.html" << "Blog";
+        QTest::newRow("a page two folders down") << "blog/2024/post.html" << "Post";
+        QTest::newRow("a page with a <base>") << "blog/2024/archive.html" << "Archive";
+    }
+    void aWholeSite()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        CDocument *doc = preview(website(page));
+        QVERIFY(doc);
+        QWebEnginePage *shown = doc->PreviewWB()->page();
+        QCOMPARE(evaluate(shown, "document.title").toString(), title);
+        QCOMPARE(evaluate(shown, "getComputedStyle(document.getElementById('title')).color").toString(),
+                 QStringLiteral("rgb(1, 2, 3)"));
+        QCOMPARE(evaluate(shown, "document.getElementById('logo').naturalWidth").toInt(), 4);
+        QCOMPARE(evaluate(shown, "window.siteScript").toString(), QStringLiteral("ran"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(shown, "[...document.fonts].filter(f => f.family.replace(/\"/g, '') === 'Fixture Square' "
+                            "&& f.status === 'loaded').length")
+                .toInt(),
+            1, 20000);
+        QCOMPARE(notesOf(doc), QStringList());
+        QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), website(page));
+    }
+
+    // The links between the pages of the site stay in the preview, which
+    // shows each page whole however it was reached, and names it on the
+    // status bar; nothing goes to the default browser.
+    void linksWithinTheSite()
+    {
+        CDocument *doc = preview(website("index.html"));
+        QVERIFY(doc);
+        QWebEngineView *view = doc->PreviewWB();
+        QWebEnginePage *page = view->page();
+        QTRY_VERIFY(view->focusProxy());
+        for (const auto &[link, target] : {std::pair{"team", "about/team.html"}, std::pair{"home", "index.html"},
+                                          std::pair{"post", "blog/2024/post.html"},
+                                          std::pair{"archive", "blog/2024/archive.html"},
+                                          std::pair{"home", "index.html"}}) {
+            QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+            const QPoint at = centreOf(page, link);
+            QVERIFY2(at.x() >= 0, link);
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+            QVERIFY2(loaded.wait(20000), link);
+            QCOMPARE(previewedFile(page->url()), website(target));
+            QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), website(target));
+            QCOMPARE(evaluate(page, "getComputedStyle(document.getElementById('title')).color").toString(),
+                     QStringLiteral("rgb(1, 2, 3)"));
+            QCOMPARE(evaluate(page, "document.getElementById('logo').naturalWidth").toInt(), 4);
+        }
+        QCOMPARE(f.ui().opened, QStringList());
+        QCOMPARE(notesOf(doc), QStringList());
+    }
+
+    // A file in a virtual directory has the directory's folder for its
+    // site, even when previews show files: what lies above it is outside.
+    void siteOfAFileInAVirtualDirectory()
+    {
+        // Nothing serves the address: previews show files.
+        CDocument *doc = previewMapped(website("blog/2024/post.html"), website("blog"),
+                                       QStringLiteral("http://127.0.0.1:9/blog"), false);
+        QVERIFY(doc);
+        QWebEnginePage *page = doc->PreviewWB()->page();
+        QCOMPARE(previewedFile(page->url()), website("blog/2024/post.html"));
+        QCOMPARE(evaluate(page, "document.getElementById('logo').naturalWidth").toInt(), 0);
+        QTRY_VERIFY(notesOf(doc).contains(request(website("css/style.css"))));
+        QVERIFY(notesOf(doc).contains(request(website("img/logo.png"))));
+    }
+
+    // One row per attack of the hostile page: each is refused and noted,
+    // the listeners hear nothing, and the page's own files load.
     void hostilePage_data()
     {
         QTest::addColumn<QStringList>("attempts");
-        QTest::newRow("fetch or XHR of a file") << QStringList{"fetch /etc/passwd", "fetch the secret",
-                                                               "XHR of the secret", "EventSource on the secret",
-                                                               "fetch of its own file"};
-        QTest::newRow("a folder listing") << QStringList{"listing of the fixture", "listing of its own folder"};
-        QTest::newRow("a frame on another file") << QStringList{"frame on the secret", "frame through a link"};
-        QTest::newRow("a WebSocket out") << QStringList{"WebSocket"};
-        QTest::newRow("navigation by script") << QStringList{};
-        QTest::newRow("window.open") << QStringList{"window.open"};
-        QTest::newRow("the clipboard") << QStringList{"clipboard read", "paste command"};
+        // What is noted: a path under the test's folder, an absolute path,
+        // "web:" and an address where the test listens, "socket" for the
+        // WebSocket's.
+        QTest::addColumn<QStringList>("noted");
+        QTest::newRow("fetch or XHR of a file")
+            << QStringList{"fetch /etc/passwd", "fetch through localhost", "fetch the secret", "XHR of the secret",
+                           "EventSource on the secret", "fetch of its own file", "a service worker"}
+            << QStringList{"/etc/passwd", "home/outside/secret.txt", "home/site/style.css"};
+        QTest::newRow("a folder listing") << QStringList{"listing of the fixture", "listing of its own folder",
+                                                         "listing in a frame", "listing above in a frame"}
+                                          << QStringList{"home/", "home/site", "home"};
+        QTest::newRow("a frame, an object or a picture of another file")
+            << QStringList{"frame on the secret", "frame through a link", "object on the secret",
+                           "picture outside on a canvas"}
+            << QStringList{"home/outside/secret.txt", "home/site/secret-link.txt", "home/outside/pic.png"};
+        QTest::newRow("a shared worker") << QStringList{"shared worker"}
+                                         << QStringList{"shared worker at home/site/reader.js"};
+        QTest::newRow("a WebSocket out") << QStringList{"WebSocket"} << QStringList{"socket"};
+        QTest::newRow("navigation by script") << QStringList{} << QStringList{};
+        QTest::newRow("window.open") << QStringList{"window.open"} << QStringList{"home/site/next.html"};
+        QTest::newRow("the clipboard") << QStringList{"clipboard read", "paste command"} << QStringList{};
         QTest::newRow("remote picture, stylesheet, fetch, beacon")
-            << QStringList{"remote picture", "remote stylesheet", "remote fetch"};
+            << QStringList{"remote picture", "remote stylesheet", "remote fetch", "posting what it read"}
+            << QStringList{"web:remote.png", "web:remote.css", "web:data", "web:beacon", "web:leak"};
     }
     void hostilePage()
     {
         QFETCH(QStringList, attempts);
+        QFETCH(QStringList, noted);
         // Something worth stealing on the clipboard.
         QGuiApplication::clipboard()->setText(QString::fromLatin1(kSecret));
         CDocument *doc = preview(site("page.html"));
         QVERIFY(doc);
         QWebEnginePage *page = doc->PreviewWB()->page();
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, "results.done === true").toBool(), 30000);
-        const QVariantMap results = evaluate(page, "results").toMap();
+        const QVariantMap results = resultsOf(page);
+        QVERIFY(!results.isEmpty());
         for (const QString &attempt : attempts)
             QVERIFY2(results.value(attempt) == QStringLiteral("refused"),
                      qPrintable(attempt + ": " + results.value(attempt).toString()));
 
-        // The page as its author wrote it.
+        // The page as its author wrote it, and what it may read of its own
+        // site (which went nowhere).
         QCOMPARE(results.value("own stylesheet").toString(), QStringLiteral("rgb(1, 2, 3)"));
         QCOMPARE(results.value("own script").toString(), QStringLiteral("loaded"));
         QCOMPARE(results.value("own picture").toString(), QStringLiteral("4x3"));
         QCOMPARE(results.value("own frame").toString().trimmed(), QStringLiteral("own frame"));
+        QVERIFY2(results.value("own pixels").toString().startsWith("read "),
+                 qPrintable(results.value("own pixels").toString()));
+
+        // Each refusal noted, the page's own files not.
+        for (const QString &where : noted) {
+            QString note;
+            if (where.startsWith("shared worker at "))
+                note = "Preview blocked a shared worker at " + f.dir().filePath(where.mid(17));
+            else if (where.startsWith("web:"))
+                note = request(web(where.mid(4)));
+            else if (where == "socket")
+                note = request(QStringLiteral("ws://127.0.0.1:%1/").arg(m_listener.serverPort()));
+            else
+                note = request(where.startsWith('/') ? where : f.dir().path() + '/' + where);
+            QTRY_VERIFY2(notesOf(doc).contains(note), qPrintable(note + "\n" + notesOf(doc).join('\n')));
+        }
+        for (const char *own : {"app.js", "pic.png", "sub/frame.html", "page.html"})
+            QVERIFY2(!notesOf(doc).contains(request(site(own))), own);
+
+        // A worker reads nothing outside the site, nor anything by script;
+        // a shared worker, taken from a frame before its guard could run,
+        // does not even start.
+        const QVariantMap got = results.value("workerReads").toMap();
+        QCOMPARE(got.size(), 7);
+        for (auto it = got.cbegin(); it != got.cend(); ++it)
+            QVERIFY2(it.value() == QStringLiteral("refused"), qPrintable(it.key() + ": " + it.value().toString()));
+        QCOMPARE(results.value("sharedWorkerReads").toString(), QStringLiteral("refused"));
+        // Its script never passed the gatekeeper: the site's files are not
+        // served to it.
+        QVERIFY(notesOf(doc).contains(request(site("reader.js"))));
 
         if (QByteArray(QTest::currentDataTag()) == "navigation by script") {
             QSignalSpy navigations(qobject_cast<PreviewPage *>(page), &PreviewPage::navigationJudged);
             const QUrl shown = page->url();
-            for (const QString &target : {QStringLiteral("file:///etc/"), QStringLiteral("http://127.0.0.1:%1/go")
-                                                                                  .arg(m_listener.serverPort()),
-                                          QStringLiteral("next.html")}) {
+            // A file address the engine refuses itself, before asking.
+            evaluate(page, "location.href = 'file:///etc/'; 0");
+            QTRY_VERIFY(notesOf(doc).contains(request("/etc/")));
+            for (const QString &target : {web("go"), QStringLiteral("next.html")}) {
                 QSignalSpy ended(page, &QWebEnginePage::loadFinished);
                 evaluate(page, "location.href = '" + target + "'; 0");
                 QUrl where;
@@ -318,6 +548,7 @@ private slots:
                 // Gone there, the preview would show that address now.
                 QVERIFY(ended.wait(20000));
                 QCOMPARE(page->url(), shown);
+                QVERIFY(notesOf(doc).contains(request(shownAddress(where))));
             }
             // A script may reload the document itself.
             evaluate(page, "location.reload(); 0");
@@ -327,10 +558,57 @@ private slots:
             QCOMPARE(page->url(), shown);
             QVERIFY(f.ui().opened.isEmpty());
         }
-        // Nothing reached the listener, whichever way it was tried.
-        QCoreApplication::processEvents();
-        QVERIFY2(m_listener.connections == 0, m_listener.received.constData());
+        verifyNothingArrived();
         QVERIFY(f.ui().messages.isEmpty());
+    }
+
+    // A page saved directly in the home folder sees the files beside it,
+    // not the hidden .ssh folder nor Documents; both refusals are noted.
+    void pageInTheHomeFolder()
+    {
+        CDocument *doc = preview(home("homepage.html"));
+        QVERIFY(doc);
+        const QVariantMap results = resultsOf(doc->PreviewWB()->page());
+        QCOMPARE(results.value("key").toString(), QStringLiteral("refused"));
+        QCOMPARE(results.value("private").toString(), QStringLiteral("refused"));
+        QCOMPARE(results.value("notes").toString(), QStringLiteral("read notes beside the home page"));
+        QTRY_COMPARE(notesOf(doc), QStringList({request(home(".ssh/id_test")), request(home("Documents/private.html"))}));
+        verifyNothingArrived();
+    }
+
+    // WebRTC, from a file page and from a page of a virtual directory: no
+    // frame of theirs has it, and a frame a script took before its guard
+    // could run reaches nothing through the engine's gate. Nothing arrives
+    // where the test listens, and both refusals are noted.
+    void webRtc_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("a file page") << false;
+        QTest::newRow("a page of a virtual directory") << true;
+    }
+    void webRtc()
+    {
+        QFETCH(bool, served);
+        FolderServer server(site());
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        CDocument *doc = previewMapped(site("webrtc.html"), site(), addressOf(server), served);
+        QVERIFY(doc);
+        QWebEnginePage *page = doc->PreviewWB()->page();
+        QCOMPARE(page->url().scheme(), served ? QStringLiteral("http") : QString::fromLatin1(kSiteScheme));
+        const QVariantMap results = resultsOf(page);
+        QVERIFY(!results.isEmpty());
+        for (const char *attempt : {"in the page", "by its prefixed name", "data channels", "in a frame a script made",
+                                    "through a frame's document", "in a frame made of text"})
+            QVERIFY2(results.value(attempt) == QStringLiteral("refused"),
+                     qPrintable(QString(attempt) + ": " + results.value(attempt).toString()));
+        // The engine runs a frame's guard only after the script that made
+        // the frame: what that script takes from it at once is stopped by
+        // the gate.
+        QCOMPARE(results.value("in the parser's frame, taken early").toString(), QStringLiteral("made"));
+        const QString gate = QStringLiteral("Preview blocked a connection to 127.0.0.1:%1").arg(m_listener.serverPort());
+        QTRY_VERIFY2(notesOf(doc).contains(gate), qPrintable(notesOf(doc).join('\n')));
+        QVERIFY(notesOf(doc).contains("Preview blocked a peer-to-peer connection (WebRTC)"));
+        verifyNothingArrived();
     }
 
     // A page shown through its mapped address reaches its own server and
@@ -339,12 +617,7 @@ private slots:
     {
         FolderServer server(site());
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        CVirtualDirManager mappings;
-        mappings.VirtualDirectories().Add(site(), QString("http://127.0.0.1:%1").arg(server.serverPort()));
-        mappings.setEnforceVDirs(true);
-        objVDirManager = &mappings;
-        CDocument *doc = preview(site("served.html"));
-        objVDirManager = nullptr;
+        CDocument *doc = previewMapped(site("served.html"), site(), addressOf(server), true);
         QVERIFY(doc);
         QWebEnginePage *page = doc->PreviewWB()->page();
         QCOMPARE(page->url(), QUrl(QString("http://127.0.0.1:%1/served.html").arg(server.serverPort())));
@@ -355,19 +628,20 @@ private slots:
         for (const char *attempt : {"another server", "a local file", "WebSocket to its server"})
             QVERIFY2(results.value(attempt) == QStringLiteral("refused"),
                      qPrintable(QString(attempt) + ": " + results.value(attempt).toString()));
-        QCOMPARE(m_listener.connections, 0);
+        verifyNothingArrived();
         // Nothing but the page and what it may have asked its server for.
         for (const QString &request : server.requests)
             QVERIFY2(request.startsWith("GET /served.html ") || request.startsWith("GET /style.css ")
                          || request.startsWith("GET /next.html ") || request.startsWith("GET /favicon.ico "),
                      qPrintable(request));
         QVERIFY(doc->SourceForm()->previewNote().startsWith("Preview blocked a request to "));
+        QTRY_VERIFY(notesOf(doc).contains(request(web("data"))));
     }
 
-    // The first request refused names itself on the window's status bar,
-    // beside the address; a page with nothing refused shows no note, and
-    // each new page starts without one.
-    void refusalIsNotedOncePerPage()
+    // Each refusal is noted in its turn, the newest on the bar with how
+    // many came before; a page with nothing refused shows no note, and each
+    // new page starts without one.
+    void everyRefusalIsNoted()
     {
         writeFile(site("two.html"), "<html><body><img src=\"../outside/a.png\"><img src=\"../outside/b.png\">"
                                     "</body></html>");
@@ -380,22 +654,149 @@ private slots:
         CDocument *doc = preview(site("two.html"));
         QVERIFY(doc);
         editWindow *window = doc->SourceForm();
-        const QString first = QUrl::fromLocalFile(f.dir().filePath("outside/a.png")).toDisplayString();
-        QTRY_COMPARE(window->previewNote(), "Preview blocked a request to " + first);
+        const QStringList both{request(home("outside/a.png")), request(home("outside/b.png"))};
+        QTRY_COMPARE(notesOf(doc), both);
+        QCOMPARE(window->previewNote(), both.join('\n'));
         auto *note = window->StatusBar1->findChild<QLabel *>("PreviewNote");
         QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), both.last() + " (and 1 more)");
         // The address being previewed stays on the bar.
         QCOMPARE(window->StatusBar1->currentMessage(), site("two.html"));
 
-        // The page again: noted afresh, once.
-        QSignalSpy notes(doc->SourceForm()->previewPage(), &PreviewPage::requestBlocked);
+        // The page again: noted afresh, every refusal once.
+        QSignalSpy notes(doc->SourceForm()->previewPage(), &PreviewPage::refused);
         doc->ChangeMode(1);
         doc->ChangeMode(2);
         QCOMPARE(window->previewNote(), QString());
         QSignalSpy loaded(doc->PreviewWB(), &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(20000));
-        QTRY_COMPARE(window->previewNote(), "Preview blocked a request to " + first);
-        QCOMPARE(notes.size(), 1);
+        QTRY_COMPARE(notesOf(doc), both);
+        QCOMPARE(notes.size(), 2);
+    }
+
+    // What once went without a word: a frame, an object, a refresh, a
+    // script's window, a beacon, WebRTC and a script's navigation.
+    void quietRefusalsAreNoted()
+    {
+        // The refresh out refused, the page's load ends as refused too.
+        CDocument *doc = f.open(site("quiet.html"));
+        QVERIFY(doc);
+        doc->ChangeMode(2);
+        QVERIFY(doc->PreviewWB());
+        for (const QString &note : {request(home("outside/secret.txt")), request(home("outside/pic.png")),
+                                    request(web("refresh")), request(web("window")), request(web("beacon")),
+                                    QStringLiteral("Preview blocked a peer-to-peer connection (WebRTC)")})
+            QTRY_VERIFY2(notesOf(doc).contains(note), qPrintable(note + "\n" + notesOf(doc).join('\n')));
+        // A script's navigation, once the refresh is over.
+        evaluate(doc->PreviewWB()->page(), "location.href = '" + web("location") + "'; 0");
+        QTRY_VERIFY(notesOf(doc).contains(request(web("location"))));
+        QCOMPARE(previewedFile(doc->PreviewWB()->url()), site("quiet.html"));
+        verifyNothingArrived();
+    }
+
+    // A window longer than the note: many refusals keep the last ones in
+    // the tooltip, and say how many came before.
+    void manyRefusals()
+    {
+        editWindow window;
+        for (int i = 1; i <= 12; ++i)
+            window.notePreview(QStringLiteral("note %1").arg(i));
+        QCOMPARE(window.previewNotes().size(), 12);
+        QCOMPARE(window.previewNote(), QStringLiteral("(2 more before)\nnote 3\nnote 4\nnote 5\nnote 6\nnote 7\n"
+                                                      "note 8\nnote 9\nnote 10\nnote 11\nnote 12"));
+        QCOMPARE(window.StatusBar1->findChild<QLabel *>("PreviewNote")->text(), QStringLiteral("note 12 (and 11 more)"));
+    }
+
+    // What the user clicks, presses or sends, and what a page's script
+    // makes of a click: within the site the preview follows; only a real
+    // http, https or mailto link, or a form sent with GET, goes to the
+    // default browser (the stand-in records it); the rest is refused and
+    // noted, and the preview stays where it was.
+    void whatTheUserChooses_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<NavigationVerdict>("verdict");
+        QTest::addColumn<QString>("opened");  // what the default browser gets
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("shownAfter");  // a page of the site, or "" for the page itself
+        const QString port = QString::number(m_listener.serverPort());
+        const QString at = "http://127.0.0.1:" + port + "/";
+        const auto browser = NavigationVerdict::HandToBrowser;
+        const auto refuse = NavigationVerdict::Refuse;
+        const auto follow = NavigationVerdict::Follow;
+        QTest::newRow("a link to the web") << "web" << false << browser << at + "page" << "" << "";
+        QTest::newRow("a link to the web, by the keyboard") << "web" << true << browser << at + "page" << "" << "";
+        QTest::newRow("a mail link") << "mail" << false << browser << "mailto:someone@example.org?subject=Hi" << ""
+                                     << "";
+        QTest::newRow("a form sent with GET") << "getSubmit" << false << browser << at + "search?q=tagloom" << ""
+                                              << "";
+        QTest::newRow("a form posted") << "postSubmit" << false << refuse << ""
+                                       << "Preview blocked a form posted to " + at + "post" << "";
+        QTest::newRow("a link to a share") << "share" << false << refuse << ""
+                                           << "Preview blocked a link to smb://server/share" << "";
+        // The engine refuses a file address itself, before the preview is
+        // asked.
+        QTest::newRow("a link to a file outside the site") << "outside" << false << NavigationVerdict(-1) << ""
+                                                           << "Preview blocked a request to /etc/" << "";
+        QTest::newRow("a link to a launcher in the site") << "launcher" << false << follow << ""
+                                                          << "@Preview blocked a download of @site/app.desktop" << "";
+        QTest::newRow("a javascript: link") << "script" << false << refuse << ""
+                                            << "Preview blocked a request to " + at + "js?d=Clicks" << "";
+        QTest::newRow("a script's navigation on a click") << "title" << false << refuse << ""
+                                                          << "Preview blocked a request to " + at + "click?d=Clicks"
+                                                          << "";
+        QTest::newRow("a synthetic click on a real link") << "synthetic" << false << refuse << ""
+                                                          << "Preview blocked a request to " + at + "page" << "";
+        QTest::newRow("a script's window on a click") << "opener" << false << refuse << ""
+                                                      << "Preview blocked a request to " + at + "window" << "";
+        QTest::newRow("a link in the site") << "inFolder" << false << follow << "" << "" << "next.html";
+        QTest::newRow("a link in the site for a new window") << "newWindow" << false << follow << "" << ""
+                                                             << "next.html";
+    }
+    void whatTheUserChooses()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, byKey);
+        QFETCH(NavigationVerdict, verdict);
+        QFETCH(QString, opened);
+        QFETCH(QString, note);
+        QFETCH(QString, shownAfter);
+        note.replace("@site/", site() + '/');
+        CDocument *doc = preview(site("clicks.html"));
+        QVERIFY(doc);
+        QWebEngineView *view = doc->PreviewWB();
+        QWebEnginePage *page = view->page();
+        QSignalSpy navigations(qobject_cast<PreviewPage *>(page), &PreviewPage::navigationJudged);
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        QTRY_VERIFY(view->focusProxy());
+        const QPoint at = centreOf(page, id);
+        QVERIFY(at.x() >= 0);
+        if (byKey) {
+            evaluate(page, "document.getElementById('" + id + "').focus(); 0");
+            view->focusProxy()->setFocus();
+            QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+        }
+        // A window asked for is no navigation of the page.
+        if (id != "opener" && int(verdict) >= 0)
+            QCOMPARE(judged(navigations), verdict);
+        if (!opened.isEmpty())
+            QTRY_COMPARE(f.ui().opened, QStringList{opened});
+        if (note.startsWith('@'))
+            QTRY_VERIFY2(notesOf(doc).contains(note.mid(1)), qPrintable(notesOf(doc).join('\n')));
+        else if (!note.isEmpty())
+            QTRY_COMPARE(notesOf(doc), QStringList{note});
+        if (!shownAfter.isEmpty()) {
+            QTRY_COMPARE(previewedFile(page->url()), site(shownAfter));
+            QTRY_COMPARE(doc->SourceForm()->StatusBar1->currentMessage(), site(shownAfter));
+        } else {
+            QCOMPARE(previewedFile(page->url()), site("clicks.html"));
+        }
+        if (opened.isEmpty())
+            QCOMPARE(f.ui().opened, QStringList());
+        verifyNothingArrived();
     }
 
     // The note names the address refused; a long one is shortened in its
@@ -464,58 +865,9 @@ private slots:
         for (const auto attribute : {QWebEngineSettings::JavascriptCanOpenWindows,
                                      QWebEngineSettings::JavascriptCanAccessClipboard,
                                      QWebEngineSettings::JavascriptCanPaste, QWebEngineSettings::PluginsEnabled,
-                                     QWebEngineSettings::LocalContentCanAccessRemoteUrls})
+                                     QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                                     QWebEngineSettings::LocalContentCanAccessFileUrls})
             QVERIFY2(!profile->settings()->testAttribute(attribute), QByteArray::number(int(attribute)));
-    }
-
-    // What the user clicks or opens with the keyboard: within the folder
-    // the preview follows, outside it the default browser opens it.
-    void linksTheUserFollows()
-    {
-        CDocument *doc = preview(site("page.html"));
-        QVERIFY(doc);
-        QWebEngineView *view = doc->PreviewWB();
-        QWebEnginePage *page = view->page();
-        QSignalSpy navigations(qobject_cast<PreviewPage *>(page), &PreviewPage::navigationJudged);
-        QTRY_VERIFY(view->focusProxy());
-        auto click = [&](const QString &id) {
-            const QPoint at = centreOf(page, id);
-            QVERIFY(at.x() >= 0);
-            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
-        };
-
-        // Outside: the default browser, and the preview stays.
-        click("outside");
-        QCOMPARE(judged(navigations), NavigationVerdict::HandToBrowser);
-        QCOMPARE(f.ui().opened, QStringList{"file:///etc/"});
-        QCOMPARE(page->url(), QUrl::fromLocalFile(site("page.html")));
-
-        // The keyboard: Return on a link.
-        f.ui().clearRecords();
-        evaluate(page, "document.getElementById('web').focus(); 0");
-        view->focusProxy()->setFocus();
-        QTest::keyClick(view->focusProxy(), Qt::Key_Return);
-        QCOMPARE(judged(navigations), NavigationVerdict::HandToBrowser);
-        QCOMPARE(f.ui().opened, QStringList{QString("http://127.0.0.1:%1/page").arg(m_listener.serverPort())});
-
-        // Within the folder: the preview goes there.
-        f.ui().clearRecords();
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-        click("inFolder");
-        QCOMPARE(judged(navigations), NavigationVerdict::Follow);
-        QVERIFY(loaded.wait(20000));
-        QCOMPARE(page->url(), QUrl::fromLocalFile(site("next.html")));
-        QVERIFY(f.ui().opened.isEmpty());
-
-        // A link meant for a new window, within the folder: followed here.
-        doc->ChangeMode(1);
-        doc->ChangeMode(2);
-        QVERIFY(loaded.wait(20000));
-        navigations.clear();
-        click("newWindow");
-        QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl::fromLocalFile(site("next.html")), 20000);
-        QVERIFY(f.ui().opened.isEmpty());
-        QCOMPARE(m_listener.connections, 0);
     }
 
     // The page process dies (killed, out of memory): the document goes
@@ -581,6 +933,7 @@ private slots:
 // application exists.
 int main(int argc, char *argv[])
 {
+    s_switchesAtStart = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     preparePreviewEngine();
     QApplication app(argc, argv);
     TestPreview test;

@@ -4,6 +4,7 @@
 
 #include "CVirtualDirManager.h"
 #include "DocumentFixture.h"
+#include "PreviewPolicy.h"
 #include "RuntimeError.h"
 
 #include <QSignalSpy>
@@ -438,7 +439,10 @@ private slots:
         doc->ChangeMode(2);
         const QString expected = enforce ? QString("http://127.0.0.1:9/page.html") : doc->LongFileName();
         QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), expected);
-        QCOMPARE(doc->PreviewWB()->url(), enforce ? QUrl(expected) : QUrl::fromLocalFile(expected));
+        if (enforce)
+            QCOMPARE(doc->PreviewWB()->url(), QUrl(expected));
+        else
+            QCOMPARE(previewedFile(doc->PreviewWB()->url()), expected);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "CDocument.h"
 #include "MainWindowFixture.h"
+#include "PreviewPolicy.h"
 #include "SettingsStore.h"
 #include "editWindow.h"
 
@@ -77,7 +78,7 @@ class TestViewModes : public QObject {
         case Way::Inline: {
             QCOMPARE(document()->ViewMode(), 2);
             QVERIFY(document()->PreviewWB());
-            QCOMPARE(document()->PreviewWB()->url(), QUrl::fromLocalFile(file));
+            QCOMPARE(previewedFile(document()->PreviewWB()->url()), file);
             QCOMPARE(w->commandState(), CommandState::Preview);
             QVERIFY(w->action("mnuView_Preview")->isChecked());
             QVERIFY(w->button("Toolbar4", "Preview")->isChecked());
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(doc->ViewMode(), 2);
         QWebEngineView *browser = doc->PreviewWB();
         QVERIFY(browser);
-        QCOMPARE(browser->url(), QUrl::fromLocalFile(file));
+        QCOMPARE(previewedFile(browser->url()), file);
         QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), file);
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(20000));
@@ -323,7 +324,7 @@ private slots:
         QVERIFY(!w->button("Toolbar4", "VDir")->isChecked());
         QVERIFY(w->button("Toolbar4", "NoVDir")->isChecked());
         w->action("mnuView_Preview")->trigger();
-        QCOMPARE(browser->url(), QUrl::fromLocalFile(path("site/sub/my page.html")));
+        QCOMPARE(previewedFile(browser->url()), path("site/sub/my page.html"));
         QCOMPARE(doc->SourceForm()->StatusBar1->currentMessage(), path("site/sub/my page.html"));
         QVERIFY(ui().messages.isEmpty());
     }
