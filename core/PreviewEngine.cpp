@@ -1,6 +1,7 @@
 #include "PreviewEngine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QLibraryInfo>
@@ -391,8 +392,47 @@ quint16 PreviewGate::port() const
     return m_server->serverPort();
 }
 
+long loopbackPeerUser(const QTcpSocket &socket)
+{
+    bool ipv4 = false;
+    const quint32 peer = socket.peerAddress().toIPv4Address(&ipv4);
+    const quint32 near = socket.localAddress().toIPv4Address();
+    if (!ipv4)
+        return -1;
+    // The table names an end as the address's four bytes read as one number
+    // of this machine, then the port, both in hexadecimal; the far end's
+    // own line has it as its local address.
+    const auto end = [](quint32 address, quint16 port) {
+        return QByteArray::number(qToBigEndian(address), 16).toUpper().rightJustified(8, '0') + ':'
+               + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    };
+    const QByteArray theirs = end(peer, socket.peerPort());
+    const QByteArray ours = end(near, socket.localPort());
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    table.readLine();
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() > 7 && fields.at(1) == theirs && fields.at(2) == ours) {
+            bool number = false;
+            const long user = fields.at(7).toLong(&number);
+            return number ? user : -1;
+        }
+    }
+    return -1;
+}
+
 void PreviewGate::accept()
 {
-    while (QTcpSocket *engine = m_server->nextPendingConnection())
+    while (QTcpSocket *engine = m_server->nextPendingConnection()) {
+        // Anyone on this machine may reach a loopback port: the gate serves
+        // this user's processes (the engine's) alone.
+        if (loopbackPeerUser(*engine) != long(::geteuid())) {
+            engine->abort();
+            engine->deleteLater();
+            continue;
+        }
         new GateTunnel(engine, m_mayConnect, this);
+    }
 }

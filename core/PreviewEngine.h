@@ -8,6 +8,7 @@
 #include <functional>
 
 class QTcpServer;
+class QTcpSocket;
 
 // Call once in main(), before the application object exists (the engine
 // reads its switches and the toolkit its attributes there):
@@ -61,6 +62,11 @@ private:
     QTcpServer *const m_server;
     Judge m_mayConnect;
 };
+
+// The user whose process holds the far end of a connection to this process
+// over IPv4 loopback, as the kernel's table of TCP sockets tells; -1 when it
+// cannot tell.
+long loopbackPeerUser(const QTcpSocket &socket);
 
 // What would keep the engine from starting, in a sentence for the user; an
 // empty string when nothing does. The engine ends the whole process when it

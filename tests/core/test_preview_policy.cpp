@@ -13,6 +13,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(NavigationVerdict)
 Q_DECLARE_METATYPE(UserChoice)
@@ -634,6 +639,61 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, switches);
         QCOMPARE(previewNetworkSwitches(given, 4321), switches);
+    }
+
+    // The gate answers this user's processes alone: a connection to it from
+    // another user's process is closed unanswered, before its greeting is
+    // read. Only root can start that other process.
+    void gateServesThisUserAlone()
+    {
+        PreviewGate gate([](const QString &, quint16) { return true; });
+        QVERIFY(gate.listen());
+        QTcpSocket own;
+        own.connectToHost(QHostAddress::LocalHost, gate.port());
+        QVERIFY(own.waitForConnected(5000));
+        own.write(QByteArray("\x05\x01\x00", 3));
+        QTRY_COMPARE(own.bytesAvailable(), qint64(2));
+        QCOMPARE(own.read(2), QByteArray("\x05\x00", 2));
+
+        if (::geteuid() != 0)
+            QSKIP("a process of another user needs root to start it");
+        // The child speaks through bare system calls and writes what it was
+        // answered (nothing, or the reply) into a pipe.
+        int answers[2];
+        QVERIFY(::pipe(answers) == 0);
+        const quint16 port = gate.port();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(answers[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0)
+                ::_exit(3);
+            if (::write(fd, "\x05\x01\x00", 3) != 3)
+                ::_exit(4);
+            char reply[2];
+            const ssize_t got = ::read(fd, reply, sizeof reply);
+            if (got > 0 && ::write(answers[1], reply, size_t(got)) != got)
+                ::_exit(5);
+            ::_exit(got > 0 ? 1 : 0);  // closed or reset, unanswered
+        }
+        ::close(answers[1]);
+        int status = -1;
+        // The gate runs in this process: let its events run while the child waits.
+        bool ended = false;
+        QTRY_VERIFY((ended = ended || ::waitpid(child, &status, WNOHANG) == child));
+        char heard[2];
+        const ssize_t read = ::read(answers[0], heard, sizeof heard);
+        ::close(answers[0]);
+        QCOMPARE(read, ssize_t(0));
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // The gate speaks SOCKS 5 to the engine: it opens the connections its
