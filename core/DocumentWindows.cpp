@@ -127,13 +127,22 @@ void DocumentWindows::document_Opened(CDocument *document)
                 if (shown && !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
                     documentWindow_Activate(shown);
             });
+    if (m_activatesNewWindows) {
+        showNewChildWindow(sub);
+        return;
+    }
+    // A window that comes up disabled leaves the activation where it is.
+    sub->setEnabled(false);
     showNewChildWindow(sub);
+    sub->setEnabled(true);
 }
 
 void DocumentWindows::document_NameChanged(CDocument *document)
 {
+    // A tab given its own text again lays out the whole strip again.
     if (m_withTab.contains(document))
-        if (const int index = tabIndex(document->StrUniqueID()); index >= 0)
+        if (const int index = tabIndex(document->StrUniqueID());
+            index >= 0 && m_tabStrip->tabText(index) != document->ShortFileName())
             m_tabStrip->setTabText(index, document->ShortFileName());
     if (editWindow *window = document->SourceForm()) {
         window->setWindowTitle(document->LongFileName());

@@ -36,6 +36,11 @@ public:
 
     // Follows what the document reports from now on (before it opens).
     void follow(CDocument *document);
+    // Whether a new document's window becomes the area's active one as it
+    // comes up (it does unless told otherwise). Activating a window touches
+    // every other window of the area: File > Open of many files activates
+    // only the last one, at its end.
+    void setActivatesNewWindows(bool activates) { m_activatesNewWindows = activates; }
     // The document whose window is the area's current one (it stays
     // current while a dialog is in front), or nullptr.
     CDocument *activeDocument() const;
@@ -62,4 +67,5 @@ private:
     QList<QPointer<CDocument>> m_documents;
     // The documents given a tab, by identity: one may be on its way out.
     QList<const CDocument *> m_withTab;
+    bool m_activatesNewWindows = true;
 };
