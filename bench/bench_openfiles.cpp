@@ -22,7 +22,7 @@
 //                       what is left open.
 //
 // Usage: bench_openfiles [rounds, default 5] [files, default 500] [KB per file, default 2]
-//        bench_openfiles --big [MB, default 1024]
+//        bench_openfiles --big [MB over 100, default 1024]
 //        bench_openfiles --pages <folder> <files> <KB>   writes the pages alone
 // (bench_openfiles --child editor|box|cancel <file> is the fresh process.)
 
@@ -249,31 +249,60 @@ QList<double> figuresOf(const QString &kind, const QString &path)
     return figures;
 }
 
+// The memory the system can still give, in MB.
+double availableMb()
+{
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                return line.simplified().split(' ').value(1).toDouble() / 1024;
+    return 0;
+}
+
 int bigFile(qint64 megabytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.html"));
+    qint64 characters = 0, lines = 0;
     {
         const QByteArray page = makeBenchPage(megabytes * 1024 * 1024);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
             qFatal("cannot write %s", qPrintable(path));
+        // The bench page is ASCII but for its accented letters, two bytes
+        // each in UTF-8; each line ends in CR LF, one character in the box.
+        lines = page.count('\n') + 1;
+        characters = page.size() - page.count('\r') - page.count('\xC3');
     }
     const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
     const QList<double> editor = figuresOf(QStringLiteral("editor"), path);
-    const QList<double> box = figuresOf(QStringLiteral("box"), path);
     const QList<double> cancel = figuresOf(QStringLiteral("cancel"), path);
-    std::printf("One page of %.0f MB in File > Open (%s), each in a fresh process; wall time, memory in MB\n",
-                fileMb, qPrintable(QGuiApplication::platformName()));
+    // The bare box holds about ten times the file at its peak: on a machine
+    // without that much to spare it is left out rather than crowd others.
+    const bool withBox = availableMb() > 12 * fileMb;
+    const QList<double> box = withBox ? figuresOf(QStringLiteral("box"), path) : QList<double>(5, NAN);
+    std::printf("One page of %.0f MB (%lld lines) in File > Open (%s), each in a fresh process\n", fileMb, lines,
+                qPrintable(QGuiApplication::platformName()));
     std::printf("%-40s %12s %12s %8s\n", "", "editor", "bare box", "ratio");
-    std::printf("%-40s %9.1f s %9.1f s %7.2fx\n", "open, to its window painted", editor[0] / 1000, box[0] / 1000,
+    std::printf("%-40s %10.1f s %10.1f s %7.2fx\n", "open, to its window painted", editor[0] / 1000, box[0] / 1000,
                 editor[0] / box[0]);
-    std::printf("%-40s %9.0f ms %9s\n", "longest stretch without window events", editor[1], "-");
+    std::printf("%-40s %9.0f ms\n", "longest stretch without window events", editor[1]);
     const double times = editor[2] / fileMb;
     std::printf("%-40s %9.0f MB %9.0f MB %7.2fx   %.2f times the file; goal %s\n", "resident after it (VmRSS)",
                 editor[2], box[2], editor[2] / box[2], times, BenchGoal{3, "times the file"}.text(times).c_str());
     std::printf("%-40s %9.0f MB %9.0f MB %7.2fx   %.2f times the file\n", "the most held at once (VmHWM)", editor[3],
                 box[3], editor[3] / box[3], editor[3] / fileMb);
+    if (!withBox)
+        std::printf("(the bare box is left out: it needs about %.0f MB, and %.0f MB are free)\n", 12 * fileMb,
+                    availableMb());
+    // What the text document holds beyond the editor with nothing open
+    // (as after the Cancel): two bytes a character, and the rest by line.
+    const double textMb = 2.0 * double(characters) / (1024 * 1024);
+    std::printf("The document beyond the empty editor: %.0f MB, of which %.0f MB are its %lld characters "
+                "and %.0f bytes a line the rest\n",
+                editor[2] - cancel[2], textMb, characters,
+                (editor[2] - cancel[2] - textMb) * 1024 * 1024 / double(lines));
     std::printf("Cancelled past the middle: %.0f ms from the Cancel to the command's end; %.0f documents left "
                 "open; resident after it %.0f MB\n",
                 cancel[0], cancel[4], cancel[2]);
@@ -294,8 +323,13 @@ int main(int argc, char **argv)
         writePages(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
         return 0;
     }
-    if (first == "--big")
-        return bigFile(argc > 2 ? qMax<qint64>(1, QByteArray(argv[2]).toLongLong()) : 1024);
+    if (first == "--big") {
+        // A file of 100 MB or less opens without the progress window.
+        const qint64 megabytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1024;
+        if (megabytes <= 100)
+            qFatal("a big file is over 100 MB");
+        return bigFile(megabytes);
+    }
     const int rounds = argc > 1 ? qMax(1, first.toInt()) : 5;
     const int files = argc > 2 ? qMax(5, QByteArray(argv[2]).toInt()) : 500;
     const int kilobytes = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 2;

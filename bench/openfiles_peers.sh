@@ -27,7 +27,7 @@ kilobytes=${4:-2}
 
 export QT_QPA_PLATFORM=xcb TAGLOOM_PROGRAM_DIR=$bin
 pages=$work/pages
-"$bin/bench_openfiles" --pages "$pages" "$files" "$kilobytes"
+XDG_RUNTIME_DIR=$work "$bin/bench_openfiles" --pages "$pages" "$files" "$kilobytes"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -49,8 +49,8 @@ const QString kProgramTitle = QStringLiteral("Tagloom");
 // reading the file's bytes and decoding them take; putting the text into
 // the box takes the rest.
 const qint64 kOpenSteps = 10000;
-const double kReadingPart = 0.1;
-const double kDecodingPart = 0.05;
+const double kReadingPart = 0.05;
+const double kDecodingPart = 0.15;
 
 // The file's text as the box shows it. The bytes of a big file (over
 // `aside`) take seconds to decode: that is done by a thread of its own
@@ -231,7 +231,7 @@ void CDocument::mvarSourceForm_Load()
 
 // ---- Open, save, close ----
 
-qsizetype CDocument::readPiece = qsizetype(16) << 20;
+qsizetype CDocument::readPiece = qsizetype(4) << 20;
 qsizetype CDocument::textPiece = qsizetype(1) << 18;
 qsizetype CDocument::decodeAsideBytes = qsizetype(8) << 20;
 

@@ -2,6 +2,7 @@
 #include "LineBreakTracker.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -15,6 +16,11 @@ bool fillSourceBox(QPlainTextEdit *box, QString &text, qsizetype piece,
     }
     QTextDocument *document = box->document();
     box->setPlainText(QString());
+    // While it fills, the box shows nothing and tells nothing: its caret
+    // moves with every piece put in before it, and the part shown would be
+    // the file's end.
+    QSignalBlocker quiet(box);
+    box->setUpdatesEnabled(false);
     // The pieces are no edits: nothing to undo, and the line-break record
     // is set for the whole text afterwards.
     const bool undoRedo = document->isUndoRedoEnabled();
@@ -52,6 +58,8 @@ bool fillSourceBox(QPlainTextEdit *box, QString &text, qsizetype piece,
         breaks->endWrite();
     document->setUndoRedoEnabled(undoRedo);
     document->setModified(false);
+    box->setUpdatesEnabled(true);
+    quiet.unblock();
     QTextCursor caret(document);
     box->setTextCursor(caret);
     return filled;

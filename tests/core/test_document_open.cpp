@@ -85,10 +85,21 @@ private slots:
         box.setPlainText(QStringLiteral("what was there before"));
         QList<Step> steps;
         QString given = text;
+        // While it fills, the box shows nothing and tells nothing.
+        QSignalSpy caretMoves(&box, &QPlainTextEdit::cursorPositionChanged);
+        QSignalSpy textChanges(&box, &QPlainTextEdit::textChanged);
+        int shownOrTold = 0;
+        qsizetype toldBefore = -1;
         QVERIFY(fillSourceBox(&box, given, piece, [&](qint64 placed, qint64 whole) {
             steps << Step{placed, whole};
+            if (toldBefore < 0)
+                toldBefore = caretMoves.size() + textChanges.size();
+            if (box.updatesEnabled() || caretMoves.size() + textChanges.size() != toldBefore)
+                ++shownOrTold;
             return true;
         }));
+        QCOMPARE(shownOrTold, 0);
+        QVERIFY(box.updatesEnabled());
         QVERIFY(given.isEmpty());
         QCOMPARE(box.document()->toRawText(), reference.document()->toRawText());
         QCOMPARE(box.document()->blockCount(), reference.document()->blockCount());
@@ -202,7 +213,8 @@ private slots:
         QCOMPARE(f.read(f.dir().filePath(QStringLiteral("saved.html"))), bytes);
     }
 
-    // The steps rise from the reading, a tenth of the way, to the whole.
+    // The steps rise from the reading, the first few hundredths of the way,
+    // to the whole.
     void open_tellsItsStepsInOrder()
     {
         const QString path = f.write(QStringLiteral("page.html"), mixedPage(200));
