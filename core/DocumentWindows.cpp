@@ -120,7 +120,8 @@ void DocumentWindows::document_Opened(CDocument *document)
         emit m_tabStrip->currentChanged(m_tabStrip->currentIndex());
 
     QMdiSubWindow *sub = document->SourceForm()->placeIn(m_area);
-    document_NameChanged(document);
+    // Its tab has its text already.
+    showCaptions(document);
     QPointer<CDocument> shown = document;
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this, shown](Qt::WindowStates oldState, Qt::WindowStates newState) {
@@ -144,6 +145,11 @@ void DocumentWindows::document_NameChanged(CDocument *document)
         if (const int index = tabIndex(document->StrUniqueID());
             index >= 0 && m_tabStrip->tabText(index) != document->ShortFileName())
             m_tabStrip->setTabText(index, document->ShortFileName());
+    showCaptions(document);
+}
+
+void DocumentWindows::showCaptions(CDocument *document)
+{
     if (editWindow *window = document->SourceForm()) {
         window->setWindowTitle(document->LongFileName());
         if (QMdiSubWindow *sub = window->subWindow())

@@ -50,6 +50,8 @@ public:
 private:
     void document_Opened(CDocument *document);
     void document_NameChanged(CDocument *document);
+    // The document's window captioned with its LongFileName.
+    void showCaptions(CDocument *document);
     void document_Closing(CDocument *document);
     void document_Closed(CDocument *document);
     void documentWindow_Activate(CDocument *document);
