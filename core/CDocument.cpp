@@ -38,8 +38,11 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -55,7 +58,9 @@ const double kDecodingPart = 0.15;
 // The file's text as the box shows it. The bytes of a big file (over
 // `aside`) take seconds to decode: that is done by a thread of its own
 // while `waiting` is called every few tens of milliseconds (it lets the
-// window's events run). nullopt when `waiting` answered false meanwhile.
+// window's events run). nullopt as soon as `waiting` answers false: the
+// decoding cannot stop halfway, so the thread finishes alone and its text
+// goes with it, while the user has the window back at once.
 std::optional<DecodedText> decodeForTheBox(QByteArray bytes, qsizetype aside, const std::function<bool()> &waiting)
 {
     const auto decode = [](QByteArray bytes) {
@@ -66,16 +71,27 @@ std::optional<DecodedText> decodeForTheBox(QByteArray bytes, qsizetype aside, co
     };
     if (!waiting || bytes.size() <= aside)
         return decode(std::move(bytes));
-    std::future<DecodedText> decoding = std::async(std::launch::async, decode, std::move(bytes));
-    // The decoding cannot stop halfway: after a cancel the events still
-    // run until it is over, and its text goes.
-    bool wanted = true;
-    while (decoding.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        wanted = waiting() && wanted;
-    DecodedText decoded = decoding.get();
-    if (!wanted)
-        return std::nullopt;
-    return decoded;
+    struct Decoding {
+        std::mutex lock;
+        std::condition_variable over;
+        std::optional<DecodedText> text;
+    };
+    const auto decoding = std::make_shared<Decoding>();
+    std::thread([decoding, decode, bytes = std::move(bytes)]() mutable {
+        DecodedText text = decode(std::move(bytes));
+        const std::lock_guard<std::mutex> hold(decoding->lock);
+        decoding->text = std::move(text);
+        decoding->over.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> hold(decoding->lock);
+    while (!decoding->over.wait_for(hold, std::chrono::milliseconds(20), [&] { return decoding->text.has_value(); })) {
+        hold.unlock();
+        const bool wanted = waiting();
+        hold.lock();
+        if (!wanted)
+            return std::nullopt;
+    }
+    return std::move(decoding->text);
 }
 
 // Sets suppressChangeEvents for a scope and puts back what it was.
