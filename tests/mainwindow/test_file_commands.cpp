@@ -2,6 +2,7 @@
 #include "CDocumentManager.h"
 #include "Common.h"
 #include "CommonPaths.h"
+#include "DocumentTabBar.h"
 #include "EditorTestEnvironment.h"
 #include "FileRunProgress.h"
 #include "MDIForm1.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -830,6 +832,50 @@ private slots:
         QCOMPARE(w->activeDocument()->LongFileName(), paths.last());
         QCOMPARE(enabledWhileOpening, QList<bool>(13, true));
         QVERIFY(ui().messages.isEmpty());
+    }
+
+    // The document tabs keep each tab's size by its text, so that a new
+    // tab costs the same however many there are; the strip still lays out
+    // as the toolkit's own: after tabs are added, one is renamed, the font
+    // grows or the style changes.
+    void documentTabs_layOutAsTheToolkitsOwn()
+    {
+        DocumentTabBar kept;
+        QTabBar plain;
+        for (QTabBar *strip : {static_cast<QTabBar *>(&kept), &plain}) {
+            strip->setExpanding(false);
+            strip->setDocumentMode(true);
+            strip->setUsesScrollButtons(true);
+            strip->resize(2000, 40);
+            strip->show();
+        }
+        QStringList steps;
+        const auto sameLayout = [&](const QString &step) {
+            steps << step;
+            QCOMPARE(kept.count(), plain.count());
+            for (int i = 0; i < plain.count(); ++i)
+                QCOMPARE(kept.tabRect(i), plain.tabRect(i));
+        };
+        for (const char *name : {"a.html", "a-much-longer-name.html", "x.htm", "a.html"}) {
+            kept.addTab(name);
+            plain.addTab(name);
+        }
+        sameLayout("added");
+        kept.setTabText(0, "renamed-to-something-longer.html");
+        plain.setTabText(0, "renamed-to-something-longer.html");
+        sameLayout("renamed");
+        QFont bigger = kept.font();
+        bigger.setPointSizeF(qMax(bigger.pointSizeF(), 8.0) * 2);
+        kept.setFont(bigger);
+        plain.setFont(bigger);
+        sameLayout("font");
+        kept.setStyle(QStyleFactory::create("Windows"));
+        plain.setStyle(QStyleFactory::create("Windows"));
+        sameLayout("style");
+        kept.removeTab(1);
+        plain.removeTab(1);
+        sameLayout("removed");
+        QCOMPARE(steps.size(), 5);
     }
 
     // A big file shows how far its reading has come, in a window of its
