@@ -52,6 +52,8 @@
 //                                             and waits to be closed (the
 //                                             box in the editor's font)
 
+#include "BenchEditor.h"
+#include "BenchGoal.h"
 #include "BenchHtml.h"
 #include "CDocument.h"
 #include "DocumentText.h"
@@ -108,17 +110,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 long pageFaults()
 {
     rusage usage{};
@@ -150,93 +141,6 @@ double cpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
-
-struct Memory {
-    double hwmMb = 0;
-    double rssMb = 0;
-};
-
-Memory ownMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    Memory memory;
-    if (!status.open(QIODevice::ReadOnly))
-        return memory;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() < 2)
-            continue;
-        if (words.at(0) == "VmHWM:")
-            memory.hwmMb = words.at(1).toDouble() / 1024;
-        else if (words.at(0) == "VmRSS:")
-            memory.rssMb = words.at(1).toDouble() / 1024;
-    }
-    return memory;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The shown main window over a folder of its own, as a user has it.
-class Editor {
-public:
-    explicit Editor(const QString &folder)
-    {
-        useTestFolders(m_runtime.path(), folder);
-        useTestSettings(folder + QStringLiteral("/Tagloom.conf"));
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        w = new MDIForm1;
-        if (!w->MDIForm_Load())
-            qFatal("the main window did not load");
-        w->resize(1000, 720);
-        w->show();
-        w->activateWindow();
-        settle();
-    }
-    ~Editor()
-    {
-        for (int i = 0; i < 50; ++i)
-            (*m_ui)->msgAnswers.push_back(MsgAnswer::No);
-        w->close();
-        delete w;
-    }
-    CDocument *open(const QString &path)
-    {
-        if (!w->fileOpen(path, false))
-            qFatal("cannot open %s", qPrintable(path));
-        w->enableMenuItems();
-        return w->activeDocument();
-    }
-
-    // Opens the file, with its window painted, and notes how long that took.
-    CDocument *timedOpen(const QString &path, std::vector<double> &times)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        CDocument *doc = open(path);
-        settle();
-        times.push_back(msSince(timer));
-        return doc;
-    }
-
-    // File > Open with these files chosen.
-    void openThroughTheDialog(const QStringList &paths)
-    {
-        (*m_ui)->answerFiles(paths);
-        w->action(QStringLiteral("mnuFile_Open"))->trigger();
-        if (w->documentWindowCount() != paths.size())
-            qFatal("File > Open did not open every file");
-    }
-
-    MDIForm1 *w = nullptr;
-
-private:
-    QTemporaryDir m_runtime;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-};
 
 // The floor: a shown box, then the file read and put in. Where keys are
 // typed into it, it has the font and the size of the editor's source box.
@@ -465,15 +369,18 @@ Memory memoryOfChild(const QString &kind, const QString &folder)
 }
 
 // A figure beside the floor's, with their ratio unless `ratio` is false
-// (where the floor's figure is near nothing).
-void row(const char *work, double editor, double floor, const char *unit, const char *goal, bool ratio = true)
+// (where the floor's figure is near nothing), and its goal: a ratio's goal
+// is met by the ratio, another by the editor's figure.
+void row(const char *work, double editor, double floor, const char *unit, const BenchGoal &goal = {},
+         bool ratio = true)
 {
+    const std::string aim = goal.text(goal.isRatio() ? editor / floor : editor);
     if (floor > 0 && ratio)
-        std::printf("%-44s %10.1f %10.1f %-4s %7.2fx  %s\n", work, editor, floor, unit, editor / floor, goal);
+        std::printf("%-44s %10.1f %10.1f %-4s %7.2fx  %s\n", work, editor, floor, unit, editor / floor, aim.c_str());
     else if (!ratio)
-        std::printf("%-44s %10.1f %10.1f %-4s %8s  %s\n", work, editor, floor, unit, "", goal);
+        std::printf("%-44s %10.1f %10.1f %-4s %8s  %s\n", work, editor, floor, unit, "", aim.c_str());
     else
-        std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", goal);
+        std::printf("%-44s %10.1f %10s %-4s %8s  %s\n", work, editor, "-", unit, "", aim.c_str());
 }
 
 // The editor or the bare box with the file, shown until it is closed.
@@ -663,33 +570,33 @@ int main(int argc, char **argv)
                 "editor's font and size); CPU per key is the process's CPU time over the keys, each painted\n\n",
                 rounds);
     std::printf("%-44s %10s %10s %-4s %8s  %s\n", "work", "editor", "floor", "", "ratio", "goal");
-    row("open 50 MB", median(editorOpen), median(floorOpen), "ms", "");
-    row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB", "");
-    row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", "<= 1.3x");
+    row("open 50 MB", median(editorOpen), median(floorOpen), "ms");
+    row("memory, 10 x 5 MB, VmHWM", median(editorHwm), median(floorHwm), "MB");
+    row("memory, 10 x 5 MB, VmRSS", median(editorRss), median(floorRss), "MB", BenchGoal{1.3});
     // Microseconds: a key takes a fraction of a millisecond.
     row("CPU per typed key, 50 MB, lines at its start", 1000 * median(editorKeyAtStart),
-        1000 * median(floorKeyAtStart), "us", "<= 1x; FeatherPad: typing_peers.sh");
-    row("  lines of text in the middle", 1000 * median(editorKey), 1000 * median(floorKey), "us", "<= 1000 us");
+        1000 * median(floorKeyAtStart), "us", BenchGoal{1, "x", "FeatherPad: typing_peers.sh"});
+    row("  lines of text in the middle", 1000 * median(editorKey), 1000 * median(floorKey), "us",
+        BenchGoal{1000, "us"});
     row("  typed in one place, the view scrolling", 1000 * median(editorKeyOnePlace), 1000 * median(floorKeyOnePlace),
-        "us", "");
-    row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms", "");
-    row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", "", false);
-    row("main-window layout requests per key", median(layoutsPerKey), 0, "", "");
-    row("Ctrl+S of 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", "<= 1.5x");
-    row("  its CPU time", median(editorSaveCpu), 0, "ms", "");
-    row("  its page faults (thousands)", median(saveFaults) / 1000, 0, "", "");
-    row("  the text read out: a walk over blocks", median(walkRead), 0, "ms", "");
-    row("  the text read out: one copy (toRawText)", median(copyRead), 0, "ms", "");
-    row("  this machine: 100 MB of fresh memory", median(firstTouch), 0, "ms", "");
-    row("  the bytes through a temporary file", median(replaceSave), median(plainSave), "ms", "", false);
-    row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms", "");
-    row("one 10 MB line: open", median(lineOpen), 0, "ms", "<= 1000 ms");
-    row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", "<= 50 ms");
-    row("one 10 MB line: median of 20 keys", median(lineKeyMedian), 0, "ms", "");
+        "us");
+    row("  then Return, splitting the widest line", median(editorSplit), median(floorSplit), "ms");
+    row("  the memory that Return keeps", median(editorSplitMb), median(floorSplitMb), "MB", {}, false);
+    row("main-window layout requests per key", median(layoutsPerKey), 0, "");
+    row("Ctrl+S of 50 MB after an edit / plain write", median(editorSave), median(plainSave), "ms", BenchGoal{1.5});
+    row("  its CPU time", median(editorSaveCpu), 0, "ms");
+    row("  its page faults (thousands)", median(saveFaults) / 1000, 0, "");
+    row("  the text read out: a walk over blocks", median(walkRead), 0, "ms");
+    row("  the text read out: one copy (toRawText)", median(copyRead), 0, "ms");
+    row("  this machine: 100 MB of fresh memory", median(firstTouch), 0, "ms");
+    row("  the bytes through a temporary file", median(replaceSave), median(plainSave), "ms", {}, false);
+    row("200 files of 20 KB in one File > Open", median(manyOpen), 0, "ms");
+    row("one 10 MB line: open", median(lineOpen), 0, "ms", BenchGoal{1000, "ms"});
+    row("one 10 MB line: worst of 20 keys", median(lineKeyWorst), 0, "ms", BenchGoal{50, "ms"});
+    row("one 10 MB line: median of 20 keys", median(lineKeyMedian), 0, "ms");
     // Against the same text opened from a file, not against the floor.
-    const bool pasteWithin = median(pastedKey) <= 1.5 * median(openedKey);
     row("CPU per key, 1,000,000 chars pasted / opened", 1000 * median(pastedKey), 1000 * median(openedKey), "us",
-        pasteWithin ? "within 1.5x" : "within 1.5x MISSED");
-    row("  the paste of 1,000,000 chars", median(pasteMs), 0, "ms", "");
+        BenchGoal{1.5});
+    row("  the paste of 1,000,000 chars", median(pasteMs), 0, "ms");
     return 0;
 }

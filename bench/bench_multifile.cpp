@@ -5,22 +5,25 @@
 //                       ended: every page read, changed, written beside
 //                       itself, put on the disk and renamed over itself,
 //                       with the dialog's progress bar and event handling
-//   sed -i + sync       `sed -i s/dog/cat/gI` over the same pages, as a
-//                       process started for the run, then `sync`: the same
-//                       new bytes, on the disk
+//   sed -i + syncfs     `sed -i s/dog/cat/gI` over the same pages, as a
+//                       process started for the run, then their file
+//                       system put on the disk (syncfs), as the dialog's
+//                       run ends: the same new bytes, on the disk, and no
+//                       other program's data flushed with them
 //   the rewrite alone   the pages rewritten together without the dialog
 //                       (TextFileRewrites), for where the time goes; no
 //                       ratio
 //
 // Every round starts from fresh copies of the pages for each side, the
 // sides in turn; the figures are medians of the rounds' wall times, and
-// beside them of the CPU time each side took (sed's and sync's processes;
-// this process for the others), which a busy machine disturbs less. The
-// run stops when any side's bytes differ from the others'.
+// beside them of the CPU time each side took (sed's process and this one's
+// syncfs; this process for the others), which a busy machine disturbs
+// less. The run stops when any side's bytes differ from the others'.
 //
 // Usage: bench_multifile [rounds, default 5] [files, default 2000]
 //                        [KB per file, default 10]
 
+#include "BenchGoal.h"
 #include "BenchHtml.h"
 #include "Common.h"
 #include "MultiReplace.h"
@@ -34,13 +37,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +71,17 @@ double cpuMs(int who)
     getrusage(who, &usage);
     return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3
            + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
+
+// Puts what was written to the file system of the folder on the disk, as
+// the dialog does at the end of its run: that file system alone, not every
+// program's data on the machine (which `sync` would wait for).
+void syncFileSystemOf(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0)
+        qFatal("cannot put %s on the disk", qPrintable(folder));
+    ::close(fd);
 }
 
 // Wall and CPU time of one side's run, in ms.
@@ -104,12 +121,12 @@ void runToEnd(const QString &program, const QStringList &arguments)
 
 Times sedRun(const QStringList &paths)
 {
-    const double cpuStart = cpuMs(RUSAGE_CHILDREN);
+    const double cpuStart = cpuMs(RUSAGE_CHILDREN) + cpuMs(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     runToEnd(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), QStringLiteral("s/dog/cat/gI")} + paths);
-    runToEnd(QStringLiteral("sync"), {});
-    return {msSince(timer), cpuMs(RUSAGE_CHILDREN) - cpuStart};
+    syncFileSystemOf(QFileInfo(paths.first()).absolutePath());
+    return {msSince(timer), cpuMs(RUSAGE_CHILDREN) + cpuMs(RUSAGE_SELF) - cpuStart};
 }
 
 Times rewriteRun(const QStringList &paths)
@@ -188,7 +205,7 @@ int main(int argc, char **argv)
         const QStringList viaDialog = writePages(base + QStringLiteral("/dialog"), files, page);
         const QStringList alone = writePages(base + QStringLiteral("/alone"), files, page);
         // What the pages' writing left for the disk is no part of any run.
-        runToEnd(QStringLiteral("sync"), {});
+        syncFileSystemOf(base);
         sed.push_back(sedRun(theirs));
         dialog.push_back(dialogRun(viaDialog));
         rewrite.push_back(rewriteRun(alone));
@@ -212,9 +229,10 @@ int main(int argc, char **argv)
     std::printf("%d files of %lld bytes, \"dog\" to \"cat\" in any case; medians of %d rounds\n", files,
                 qint64(page.size()), rounds);
     std::printf("%-30s %10s %8s %10s %8s\n", "work", "wall", "ratio", "CPU", "ratio");
-    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "sed -i + sync", wall(sed), "", cpu(sed));
-    std::printf("%-30s %7.1f ms %7.2fx %7.1f ms %7.2fx   goal: wall <= 2x\n", "dialog run", wall(dialog),
-                wall(dialog) / wall(sed), cpu(dialog), cpu(dialog) / cpu(sed));
+    std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "sed -i + syncfs", wall(sed), "", cpu(sed));
+    std::printf("%-30s %7.1f ms %7.2fx %7.1f ms %7.2fx   goal: wall %s\n", "dialog run", wall(dialog),
+                wall(dialog) / wall(sed), cpu(dialog), cpu(dialog) / cpu(sed),
+                BenchGoal{2}.text(wall(dialog) / wall(sed)).c_str());
     std::printf("%-30s %7.1f ms %8s %7.1f ms\n", "the rewrite alone, no dialog", wall(rewrite), "", cpu(rewrite));
     return 0;
 }

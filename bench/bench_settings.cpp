@@ -6,6 +6,7 @@
 //
 // Usage: bench_settings [rounds, default 5]
 
+#include "BenchGoal.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
@@ -85,7 +86,8 @@ int main(int argc, char **argv)
         std::printf("start-up, Recent_Files of %-6d keys                 %10.1f\n", sizes[s], median(startUp[s]));
         std::printf("recent files read and stored, %-6d keys            %10.1f\n", sizes[s], median(readAndStore[s]));
     }
-    std::printf("%-52s %9.2fx  (one pass: about 4x)\n", "read and stored, 4x the keys",
-                median(readAndStore[1]) / median(readAndStore[0]));
+    const double growth = median(readAndStore[1]) / median(readAndStore[0]);
+    std::printf("%-52s %9.2fx  goal %s\n", "read and stored, 4x the keys", growth,
+                BenchGoal{5, "x", "one pass: about 4x"}.text(growth).c_str());
     return 0;
 }

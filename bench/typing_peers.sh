@@ -22,31 +22,7 @@ rounds=${2:-5}
 lines=${3:-12}
 line='lorem ipsum dolor sit amet consectetur adipis'
 
-for tool in xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "typing_peers: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    command -v Xvfb >/dev/null && command -v openbox >/dev/null \
-        || { echo "typing_peers: no DISPLAY, and Xvfb or openbox is missing" >&2; exit 1; }
-    display=90
-    while [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
-    Xvfb :$display -screen 0 1280x800x24 >/dev/null 2>&1 &
-    started+=($!)
-    export DISPLAY=:$display
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    started+=($!)
-    sleep 1
-fi
+. "$(dirname "$0")/x_session.sh" typing_peers
 
 # Private folders: no setting, lock or cache of the user's is read or written.
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
@@ -111,7 +87,8 @@ printf '%-34s %8s\n' "editor" "$(median "${editor[@]}") ms"
 printf '%-34s %8s\n' "bare QPlainTextEdit (same font)" "$(median "${box[@]}") ms"
 if [ $have_peer = 1 ]; then
     printf '%-34s %8s\n' "FeatherPad (its defaults)" "$(median "${peer[@]}") ms"
-    python3 -c "print('%-34s %7.2fx  goal <= 1x' % ('editor / FeatherPad', $(median "${editor[@]}") / $(median "${peer[@]}")))"
+    python3 -c "r = $(median "${editor[@]}") / $(median "${peer[@]}")
+print('%-34s %7.2fx  goal <= 1x%s' % ('editor / FeatherPad', r, '' if r <= 1 else '  MISSED'))"
 else
     echo "FeatherPad is not installed: its row is skipped (apt-get install featherpad)"
 fi

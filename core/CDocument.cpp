@@ -14,6 +14,7 @@
 #include "PreviewBrowser.h"
 #include "PreviewEngine.h"
 #include "RuntimeError.h"
+#include "SourceFill.h"
 #include "TLForm.h"
 #include "Ui.h"
 #include "editWindow.h"
@@ -31,14 +32,67 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWebEngineView>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Tagloom");
+
+// The steps an open tells its progress in, and the parts of them that
+// reading the file's bytes and decoding them take; putting the text into
+// the box takes the rest.
+const qint64 kOpenSteps = 10000;
+const double kReadingPart = 0.05;
+const double kDecodingPart = 0.15;
+
+// The file's text as the box shows it. The bytes of a big file (over
+// `aside`) take seconds to decode: that is done by a thread of its own
+// while `waiting` is called every few tens of milliseconds (it lets the
+// window's events run). nullopt as soon as `waiting` answers false: the
+// decoding cannot stop halfway, so the thread finishes alone and its text
+// goes with it, while the user has the window back at once.
+std::optional<DecodedText> decodeForTheBox(QByteArray bytes, qsizetype aside, const std::function<bool()> &waiting)
+{
+    const auto decode = [](QByteArray bytes) {
+        DecodedText decoded = decodeText(bytes);
+        bytes = QByteArray();  // the text gives them back when saved unedited
+        wrapLongLines(decoded, kDisplayLineLimit);
+        return decoded;
+    };
+    if (!waiting || bytes.size() <= aside)
+        return decode(std::move(bytes));
+    struct Decoding {
+        std::mutex lock;
+        std::condition_variable over;
+        std::optional<DecodedText> text;
+    };
+    const auto decoding = std::make_shared<Decoding>();
+    std::thread([decoding, decode, bytes = std::move(bytes)]() mutable {
+        DecodedText text = decode(std::move(bytes));
+        const std::lock_guard<std::mutex> hold(decoding->lock);
+        decoding->text = std::move(text);
+        decoding->over.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> hold(decoding->lock);
+    while (!decoding->over.wait_for(hold, std::chrono::milliseconds(20), [&] { return decoding->text.has_value(); })) {
+        hold.unlock();
+        const bool wanted = waiting();
+        hold.lock();
+        if (!wanted)
+            return std::nullopt;
+    }
+    return std::move(decoding->text);
+}
 
 // Sets suppressChangeEvents for a scope and puts back what it was.
 class SuppressChangeEvents {
@@ -193,8 +247,13 @@ void CDocument::mvarSourceForm_Load()
 
 // ---- Open, save, close ----
 
+qsizetype CDocument::readPiece = qsizetype(4) << 20;
+qsizetype CDocument::textPiece = qsizetype(1) << 18;
+qsizetype CDocument::decodeAsideBytes = qsizetype(8) << 20;
+
 bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
 {
+    const auto once = qScopeGuard([this] { m_openProgress = nullptr; });
     bool opened = false;
     try {
         opened = openInto(fileName, asTemplate);
@@ -210,14 +269,26 @@ bool CDocument::OpenDoc(const QString &fileName, bool asTemplate)
 
 bool CDocument::openInto(const QString &fileName, bool asTemplate)
 {
+    // How far the open has come, in steps: reading the bytes, decoding
+    // them, then putting the text into the box, which takes longest.
+    const auto told = [this](double part) {
+        return !m_openProgress || m_openProgress(qint64(part * kOpenSteps), kOpenSteps);
+    };
     DecodedText decoded;
     {
-        const std::optional<QByteArray> bytes = readFileBytes(fileName);
+        std::optional<QByteArray> bytes = readFileBytes(fileName, readPiece, [&told](qint64 got, qint64 size) {
+            return told(kReadingPart * double(got) / double(qMax<qint64>(1, size)));
+        });
         if (!bytes)
             return false;
-        decoded = decodeText(*bytes);
-    }  // the bytes go now: the text gives them back when saved unedited
-    wrapLongLines(decoded, kDisplayLineLimit);
+        std::function<bool()> waiting;
+        if (m_openProgress)
+            waiting = [&told] { return told(kReadingPart); };
+        std::optional<DecodedText> text = decodeForTheBox(std::move(*bytes), decodeAsideBytes, waiting);
+        if (!text || !told(kReadingPart + kDecodingPart))
+            return false;
+        decoded = std::move(*text);
+    }
 
     if (!m_loaded) {
         m_loaded = true;
@@ -258,11 +329,15 @@ bool CDocument::openInto(const QString &fileName, bool asTemplate)
         const bool scrolls = decoded.breaks.count() + 1 > mvarSourceRTB->viewport()->height() / lineHeight;
         if (scrolls)
             mvarSourceRTB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        mvarSourceRTB->setPlainText(decoded.text);
+        const double before = kReadingPart + kDecodingPart;
+        const bool filled = fillSourceBox(mvarSourceRTB, decoded.text, textPiece, [&](qint64 placed, qint64 whole) {
+            return told(before + (1 - before) * double(placed) / double(whole));
+        });
         if (scrolls)
             mvarSourceRTB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (!filled)
+            return false;
     }
-    decoded.text.clear();
     m_lineBreaks->reset(std::move(decoded.breaks));
     manager().UpdateChars(this);
     return true;

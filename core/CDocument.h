@@ -61,6 +61,18 @@ public:
     // A line longer than 10,000 characters shows cut into lines of that
     // length; the file keeps it whole.
     bool OpenDoc(const QString &fileName, bool asTemplate);
+    // Told how far the next OpenDoc has come, `done` of `whole`, after each
+    // piece of the file read and of its text put into the box, where window
+    // events may run. Its false answer stops the open: OpenDoc answers
+    // False, and the document goes with CloseDoc as after any failed open.
+    using OpenProgress = std::function<bool(qint64 done, qint64 whole)>;
+    void setOpenProgress(OpenProgress progress) { m_openProgress = std::move(progress); }
+    // The bytes read and the characters put into the box at a time while
+    // a file opens, and the size over which its bytes are decoded by a
+    // thread of their own while window events run; tests make them small.
+    static qsizetype readPiece;
+    static qsizetype textPiece;
+    static qsizetype decodeAsideBytes;
     // Saves the whole text under the name (empty: LongFileName) through a
     // temporary file beside it, in the encoding and with the line ends the
     // file was read with; an unedited document writes back the very bytes
@@ -218,6 +230,7 @@ private:
     QPointer<QObject> m_filteredBox;
     QPointer<QObject> m_filteredViewport;
 
+    OpenProgress m_openProgress;
     TextFormat m_format;
     // How each line break of the text goes back to the file.
     QPointer<LineBreakTracker> m_lineBreaks;

@@ -26,10 +26,11 @@ int DocumentCollection::indexOf(const QString &key) const
 
 void DocumentCollection::Add(CDocument *document, const QString &key)
 {
-    if (indexOf(key) >= 0)
+    if (Contains(key))
         throw RuntimeError(ErrNo::DuplicateKey,
                            QStringLiteral("This key is already associated with an element of this collection"));
     m_entries.append({key, document});
+    m_byKey.insert(key.toCaseFolded(), document);
 }
 
 void DocumentCollection::Remove(const QString &key)
@@ -38,19 +39,20 @@ void DocumentCollection::Remove(const QString &key)
     if (i < 0)
         throw invalidArgument();
     m_entries.removeAt(i);
+    m_byKey.remove(key.toCaseFolded());
 }
 
 CDocument *DocumentCollection::Item(const QString &key) const
 {
-    const int i = indexOf(key);
-    if (i < 0)
+    const auto found = m_byKey.constFind(key.toCaseFolded());
+    if (found == m_byKey.constEnd())
         throw invalidArgument();
-    return m_entries.at(i).second;
+    return *found;
 }
 
 bool DocumentCollection::Contains(const QString &key) const
 {
-    return indexOf(key) >= 0;
+    return m_byKey.contains(key.toCaseFolded());
 }
 
 QList<CDocument *> DocumentCollection::items() const

@@ -2,6 +2,7 @@
 // Every open document, keyed by its StrUniqueID, and the line and character
 // statistics of the main window's status bar.
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,6 +27,9 @@ public:
 private:
     int indexOf(const QString &key) const;
     QList<QPair<QString, CDocument *>> m_entries;
+    // The same documents by the folded letter case of their keys: finding
+    // one costs the same however many documents are open.
+    QHash<QString, CDocument *> m_byKey;
 };
 
 class CDocumentManager {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ std::optional<QString> readWholeFile(const QString &path)
 }
 
 std::optional<QByteArray> readFileBytes(const QString &path)
+{
+    return readFileBytes(path, std::numeric_limits<qsizetype>::max(), {});
+}
+
+std::optional<QByteArray> readFileBytes(const QString &path, qsizetype piece,
+                                        const std::function<bool(qint64 got, qint64 size)> &step)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
         return std::nullopt;
@@ -46,7 +53,7 @@ std::optional<QByteArray> readFileBytes(const QString &path)
     for (;;) {
         if (got == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(qMin(bytes.size() - got, piece)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -56,6 +63,10 @@ std::optional<QByteArray> readFileBytes(const QString &path)
         if (n == 0)
             break;
         got += n;
+        if (step && !step(got, qint64(info.st_size))) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     bytes.truncate(got);

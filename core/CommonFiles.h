@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The whole text of a file, decoded as the program reads every text file
@@ -16,6 +17,11 @@ std::optional<QString> readWholeFile(const QString &path);
 // FIFO, socket or device is never opened for reading: a FIFO would block
 // the program and a device may never end.
 std::optional<QByteArray> readFileBytes(const QString &path);
+// The same, read `piece` bytes at a time: after each, `step` is told the
+// bytes read so far and the size the file had when it was opened; its
+// false answer stops the reading (nullopt).
+std::optional<QByteArray> readFileBytes(const QString &path, qsizetype piece,
+                                        const std::function<bool(qint64 got, qint64 size)> &step);
 
 // What a path names, links followed. `Other` is anything that is not an
 // ordinary file: a folder, FIFO, socket or device.

@@ -120,21 +120,36 @@ void DocumentWindows::document_Opened(CDocument *document)
         emit m_tabStrip->currentChanged(m_tabStrip->currentIndex());
 
     QMdiSubWindow *sub = document->SourceForm()->placeIn(m_area);
-    document_NameChanged(document);
+    // Its tab has its text already.
+    showCaptions(document);
     QPointer<CDocument> shown = document;
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this, shown](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 if (shown && !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
                     documentWindow_Activate(shown);
             });
+    if (m_activatesNewWindows) {
+        showNewChildWindow(sub);
+        return;
+    }
+    // A window that comes up disabled leaves the activation where it is.
+    sub->setEnabled(false);
     showNewChildWindow(sub);
+    sub->setEnabled(true);
 }
 
 void DocumentWindows::document_NameChanged(CDocument *document)
 {
+    // A tab given its own text again lays out the whole strip again.
     if (m_withTab.contains(document))
-        if (const int index = tabIndex(document->StrUniqueID()); index >= 0)
+        if (const int index = tabIndex(document->StrUniqueID());
+            index >= 0 && m_tabStrip->tabText(index) != document->ShortFileName())
             m_tabStrip->setTabText(index, document->ShortFileName());
+    showCaptions(document);
+}
+
+void DocumentWindows::showCaptions(CDocument *document)
+{
     if (editWindow *window = document->SourceForm()) {
         window->setWindowTitle(document->LongFileName());
         if (QMdiSubWindow *sub = window->subWindow())

@@ -36,6 +36,11 @@ public:
 
     // Follows what the document reports from now on (before it opens).
     void follow(CDocument *document);
+    // Whether a new document's window becomes the area's active one as it
+    // comes up (it does unless told otherwise). Activating a window touches
+    // every other window of the area: File > Open of many files activates
+    // only the last one, at its end.
+    void setActivatesNewWindows(bool activates) { m_activatesNewWindows = activates; }
     // The document whose window is the area's current one (it stays
     // current while a dialog is in front), or nullptr.
     CDocument *activeDocument() const;
@@ -45,6 +50,8 @@ public:
 private:
     void document_Opened(CDocument *document);
     void document_NameChanged(CDocument *document);
+    // The document's window captioned with its LongFileName.
+    void showCaptions(CDocument *document);
     void document_Closing(CDocument *document);
     void document_Closed(CDocument *document);
     void documentWindow_Activate(CDocument *document);
@@ -62,4 +69,5 @@ private:
     QList<QPointer<CDocument>> m_documents;
     // The documents given a tab, by identity: one may be on its way out.
     QList<const CDocument *> m_withTab;
+    bool m_activatesNewWindows = true;
 };

@@ -32,6 +32,8 @@ public:
     virtual int documentWindowCount() = 0;
     // Opens the file as a new document (a new untitled one from a
     // template); false, after any message, when no document was opened.
+    // The user's Cancel of a big file's reading raises the cancel error
+    // (32755) instead, which ends the calling command silently.
     virtual bool openDocument(const QString &path, bool asTemplate) = 0;
 
     // The main status bar's panels, by StatusPanel name.

@@ -26,8 +26,11 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabBar>
+#include <optional>
 
 namespace {
 
@@ -50,18 +53,31 @@ void MDIForm1::focusActiveSourceBox()
 
 bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
 {
-    setEnabled(false);
+    // The main window takes no input while a file opens without being
+    // disabled: only the progress window lets the user's input through, and
+    // it keeps it from the main window. Disabling and enabling the window
+    // would walk and repaint every widget of every open document, for each
+    // file, so that each file of a long File > Open cost more than the last.
+    //
     // A folder, FIFO or device does exist: the open fails like that of any
     // file that cannot be read, and the caller says so.
     if (fileKind(theFileName) == FileKind::Nothing) {
         beep();
         msgBox(MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("The file ") + theFileName + QStringLiteral(" does not exist."),
                QStringLiteral("File Open Error"));
-        setEnabled(true);
         return false;
     }
     // A save of it that never finished is settled before it is read.
     offerInterruptedWrites(this, theFileName);
+    // A big file read by itself shows its own progress; within File > Open
+    // of several files, each file moves the run's.
+    std::optional<FileRunProgress> ownRun;
+    FileRunProgress *run = m_openRun;
+    if (!run && QFileInfo(theFileName).size() > FileRunProgress::bigFileBytes) {
+        ownRun.emplace(this, QStringLiteral("Opening file"), 1, true);
+        ownRun->next(QFileInfo(theFileName).fileName());
+        run = &*ownRun;
+    }
     const bool previewState = m_commandState == CommandState::Preview;
     QPointer<CDocument> document = new CDocument;
     bool opened = false;
@@ -77,28 +93,20 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
         document->setUniqueDocID(m_fileCount);
         document->setUntitledCount(UntitledCount);
         document->setVDirManagerRef(objVDirManager);
+        if (run)
+            document->setOpenProgress([run](qint64 done, qint64 whole) { return run->within(done, whole); });
         opened = document->OpenDoc(theFileName, bTemplate);
     } catch (const std::exception &) {
         opened = false;
     }
-    setEnabled(true);
     if (opened) {
-        // The new document is the one the commands work on from now on,
-        // also when the editor is not the active window.
-        if (QMdiSubWindow *sub = document->SourceForm()->subWindow())
-            MDIClient->setActiveSubWindow(sub);
         setStatusPanel(StatusPanel::FileSaved, QStringLiteral("File Saved: Yes"));
-        // The new document shows its source: its commands must not keep
-        // the preview state of the document that was in front, nor the
-        // view checks of the last one closed while it previewed.
-        if (previewState) {
-            ControlFunctionForMode(ViewMode::Source);
-        } else {
-            action(QStringLiteral("mnuView_Source"))->setChecked(true);
-            action(QStringLiteral("mnuView_Preview"))->setChecked(false);
-            button(QStringLiteral("Toolbar4"), QStringLiteral("Source"))->setChecked(true);
-            button(QStringLiteral("Toolbar4"), QStringLiteral("Preview"))->setChecked(false);
-        }
+        // Within File > Open of several files the last one comes forward,
+        // once, at the end.
+        if (m_openRun)
+            m_openedInRun = document;
+        else
+            bringForward(document, previewState);
         return true;
     }
     try {
@@ -110,7 +118,28 @@ bool MDIForm1::fileOpen(const QString &theFileName, bool bTemplate)
     // Only when no document window is left do the commands go.
     if (documentWindowCount() == 0)
         disableMenuItems();
+    if (run && run->cancelled())
+        throw RuntimeError(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
     return false;
+}
+
+void MDIForm1::bringForward(CDocument *document, bool previewState)
+{
+    // The new document is the one the commands work on from now on,
+    // also when the editor is not the active window.
+    if (QMdiSubWindow *sub = document->SourceForm() ? document->SourceForm()->subWindow() : nullptr)
+        MDIClient->setActiveSubWindow(sub);
+    // The new document shows its source: its commands must not keep
+    // the preview state of the document that was in front, nor the
+    // view checks of the last one closed while it previewed.
+    if (previewState) {
+        ControlFunctionForMode(ViewMode::Source);
+    } else {
+        action(QStringLiteral("mnuView_Source"))->setChecked(true);
+        action(QStringLiteral("mnuView_Preview"))->setChecked(false);
+        button(QStringLiteral("Toolbar4"), QStringLiteral("Source"))->setChecked(true);
+        button(QStringLiteral("Toolbar4"), QStringLiteral("Preview"))->setChecked(false);
+    }
 }
 
 void MDIForm1::increaseUntitledCount()
@@ -204,15 +233,40 @@ void MDIForm1::mnuFile_Open_Click()
     // The recent files change with every file opened; the settings file
     // is written once, when all are open.
     SettingsStore::WriteBatch oneWrite;
-    FileRunProgress progress(this, QStringLiteral("Opening files"), int(paths.size()), true);
-    for (const QString &path : paths) {
-        if (!progress.next(QFileInfo(path).fileName()))
-            break;  // the files opened so far stay open
-        if (fileOpen(path, false))
-            updateOpenFileCollection();
-        else
-            fileOpenError(path);
+    // One file is no run: it shows its progress only when it is big.
+    std::optional<FileRunProgress> progress;
+    if (paths.size() > 1)
+        progress.emplace(this, QStringLiteral("Opening files"), int(paths.size()), true);
+    const QScopedValueRollback<FileRunProgress *> run(m_openRun, progress ? &*progress : nullptr);
+    // The windows of a run come up without being activated one after the
+    // other: each activation touches every window of the document area, so
+    // that each file would cost more than the last.
+    const bool previewState = m_commandState == CommandState::Preview;
+    m_openedInRun.clear();
+    m_documentWindows->setActivatesNewWindows(!progress);
+    const auto activating = qScopeGuard([this] { m_documentWindows->setActivatesNewWindows(true); });
+    try {
+        for (const QString &path : paths) {
+            if (progress && !progress->next(QFileInfo(path).fileName()))
+                break;  // the files opened so far stay open
+            if (!fileOpen(path, false)) {
+                fileOpenError(path);
+            } else if (progress) {
+                // The file is the active document's once the run is over.
+                addOpenFile(path);
+                recentFileMenu();
+            } else {
+                updateOpenFileCollection();
+            }
+        }
+    } catch (const RuntimeError &e) {
+        // A Cancel within a file ends the run as one between files does.
+        if (e.number() != ErrNo::CancelSelected)
+            throw;
     }
+    if (m_openedInRun)
+        bringForward(m_openedInRun, previewState);
+    m_openedInRun.clear();
     if (isDocOpen()) {
         enableMenuItems();
         focusActiveSourceBox();

@@ -7,10 +7,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 int FileRunProgress::showAfterMs = 500;
+qint64 FileRunProgress::bigFileBytes = qint64(100) << 20;
 
 namespace {
+
+// The bar's steps for one file: a big file's reading moves it within them.
+int stepsPerFile(int files)
+{
+    return qBound(1, std::numeric_limits<int>::max() / qMax(1, files), 1000);
+}
 
 // Closing the window (its close box, Escape) asks to cancel where the run
 // can stop, and does nothing where it cannot.
@@ -62,7 +70,7 @@ void FileRunProgress::show()
     m_label->setObjectName(QStringLiteral("lblFile"));
     m_label->setMinimumWidth(window->fontMetrics().averageCharWidth() * 50);
     m_bar = new QProgressBar(window);
-    m_bar->setRange(0, m_total);
+    m_bar->setRange(0, m_total * stepsPerFile(m_total));
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
@@ -81,18 +89,32 @@ void FileRunProgress::show()
 bool FileRunProgress::next(const QString &name)
 {
     ++m_done;
-    // One file is no run to show.
-    if (m_total < 2 || !m_events.due())
+    m_name = name;
+    if (m_total < 2)
         return !m_cancelled;
-    if (!m_window && m_running.elapsed() >= showAfterMs)
+    return advance(0, 1);
+}
+
+bool FileRunProgress::within(qint64 done, qint64 whole)
+{
+    return advance(done, whole);
+}
+
+bool FileRunProgress::advance(qint64 done, qint64 whole)
+{
+    const bool due = m_events.due();
+    if (!m_window && due && m_running.elapsed() >= showAfterMs)
         show();
+    // The window follows every step; it paints when the events run.
     if (m_window) {
-        m_label->setText(name + QStringLiteral(" (") + QString::number(m_done) + QStringLiteral(" of ")
-                         + QString::number(m_total) + QLatin1Char(')'));
-        m_bar->setValue(m_done - 1);
-        m_events.letRun();
-    } else {
-        m_events.letRun(QEventLoop::ExcludeUserInputEvents);
+        m_label->setText(m_total < 2 ? m_name
+                                     : m_name + QStringLiteral(" (") + QString::number(m_done)
+                                           + QStringLiteral(" of ") + QString::number(m_total) + QLatin1Char(')'));
+        const int steps = stepsPerFile(m_total);
+        const qint64 part = whole > 0 ? qBound(qint64(0), done * steps / whole, qint64(steps)) : 0;
+        m_bar->setValue(int(qMax(0, m_done - 1) * qint64(steps) + part));
     }
+    if (due)
+        m_events.letRun(m_window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !m_cancelled;
 }

@@ -6,6 +6,7 @@
 #include "CVirtualDirManager.h"
 #include "Common.h"
 #include "CommonPaths.h"
+#include "DocumentTabBar.h"
 #include "DocumentWindows.h"
 #include "ErrorReport.h"
 #include "InstanceLock.h"
@@ -158,7 +159,7 @@ void MDIForm1::buildLayout()
     // The document tabs, shown by the first document window's load.
     Picture2 = makeBar(this, QStringLiteral("Picture2"), QStringLiteral("Documents"), 360);
     Picture2->setMovable(false);
-    TabStrip1 = new QTabBar(Picture2);
+    TabStrip1 = new DocumentTabBar(Picture2);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     TabStrip1->setExpanding(false);
     TabStrip1->setDocumentMode(true);
@@ -387,7 +388,15 @@ void MDIForm1::checkNewFile()
 {
     if (SettingsStore::getSetting(QStringLiteral("User"), QStringLiteral("newFile"), QStringLiteral("False"))
         == QLatin1String("True")) {
-        if (fileOpen(programFolder() + QStringLiteral("/Templates/Default Template.tpl"), true))
+        bool opened = false;
+        try {
+            opened = fileOpen(programFolder() + QStringLiteral("/Templates/Default Template.tpl"), true);
+        } catch (const RuntimeError &e) {
+            // A template too big to wait for, cancelled: the editor starts without it.
+            if (e.number() != ErrNo::CancelSelected)
+                throw;
+        }
+        if (opened)
             increaseUntitledCount();
         else
             disableMenuItems();

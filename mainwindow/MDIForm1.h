@@ -17,6 +17,7 @@
 
 class CDocument;
 class DocumentWindows;
+class FileRunProgress;
 class StatusPanelTexts;
 class Command;
 class QComboBox;
@@ -89,6 +90,9 @@ public:
     // ---- File commands ----
     // The one creator of documents: opens the file (as a new untitled
     // document when bTemplate) and answers whether a document was opened.
+    // A file over 100 MB shows how far its reading has come, with a Cancel
+    // button; a Cancel leaves no document and raises the cancel error
+    // (32755), which ends the calling command silently.
     bool fileOpen(const QString &theFileName, bool bTemplate);
     void fileSave(CDocument *theDoc);
     void saveFile(CDocument *theDoc);
@@ -277,6 +281,8 @@ private:
     // The Save As dialog for the document, then fileSaveAs.
     void cmdSaveAs(CDocument *theDoc);
     void focusActiveSourceBox();
+    // Makes the new document the active one, showing its source.
+    void bringForward(CDocument *document, bool previewState);
     // The active source box; the object error when there is none.
     QPlainTextEdit *requiredSourceBox();
 
@@ -297,6 +303,11 @@ private:
     // What the status panels say; the labels follow once per turn.
     QPointer<StatusPanelTexts> m_panelTexts;
     QList<QAction *> m_windowList;
+    // The progress of File > Open of several files while it runs: each
+    // file's reading moves it on.
+    FileRunProgress *m_openRun = nullptr;
+    // The last document that run opened, which comes forward at its end.
+    QPointer<CDocument> m_openedInRun;
     qint16 m_fileCount = 0;
     bool m_unloaded = false;
 };

@@ -2,9 +2,11 @@
 #include "CDocumentManager.h"
 #include "Common.h"
 #include "CommonPaths.h"
+#include "DocumentTabBar.h"
 #include "EditorTestEnvironment.h"
 #include "FileRunProgress.h"
 #include "MDIForm1.h"
+#include "NewDocumentWindows.h"
 #include "ScriptedUi.h"
 #include "SettingsStore.h"
 #include "TLForm.h"
@@ -19,15 +21,98 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
 #include <limits>
 #include <sys/stat.h>
+
+// Counts what the widgets are told of their enabled state changing: the
+// main window itself, the document area and the document windows it held
+// already, and the others (toolbars, combo boxes) but for the tab strip,
+// whose scroll buttons follow the number of tabs, and the new document
+// windows.
+class EnabledChanges : public QObject {
+public:
+    explicit EnabledChanges(MDIForm1 *w) : m_w(w), m_before(w->MDIClient->subWindowList())
+    {
+        qApp->installEventFilter(this);
+    }
+    int mainWindow = 0;
+    int documentArea = 0;
+    int others = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::EnabledChange || !watched->isWidgetType())
+            return false;
+        // The document window a widget belongs to, its menu included.
+        QMdiSubWindow *window = nullptr;
+        for (QObject *o = watched; o && !window; o = o->parent())
+            window = qobject_cast<QMdiSubWindow *>(o);
+        if (watched == m_w)
+            ++mainWindow;
+        else if (watched == m_w->MDIClient || watched == m_w->MDIClient->viewport() || m_before.contains(window))
+            ++documentArea;
+        else if (!window && !m_w->TabStrip1->isAncestorOf(static_cast<QWidget *>(watched)))
+            ++others;
+        return false;
+    }
+
+private:
+    MDIForm1 *m_w;
+    QList<QMdiSubWindow *> m_before;
+};
+
+// Follows the window that shows how far opening files has come: its title,
+// whether it has a Cancel button, and its label at each value of its bar,
+// where `onStep` may act (click Cancel).
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    struct Seen {
+        int value;
+        QString label;
+    };
+    QStringList titles;
+    bool cancelButton = false;
+    QList<Seen> steps;
+    std::function<void(QDialog *, int)> onStep;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || watched->objectName() != "fileRunProgress")
+            return false;
+        auto *window = qobject_cast<QDialog *>(watched);
+        titles << window->windowTitle();
+        cancelButton = window->findChild<QPushButton *>("cmdCancel") != nullptr;
+        auto *bar = window->findChild<QProgressBar *>();
+        auto *label = window->findChild<QLabel *>("lblFile");
+        connect(bar, &QProgressBar::valueChanged, window, [this, window, label](int value) {
+            steps << Seen{value, label->text()};
+            if (onStep)
+                onStep(window, value);
+        });
+        return false;
+    }
+};
+
+// A page of `lines` short lines: a few thousand bytes.
+QByteArray linesPage(int lines)
+{
+    QByteArray page;
+    for (int i = 0; i < lines; ++i)
+        page += "<P>line " + QByteArray::number(i) + "</P>\r\n";
+    return page;
+}
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -73,6 +158,37 @@ class TestFileCommands : public QObject {
     {
         ui().modalDrivers.push_back([driver](QDialog *d) { driver(qobject_cast<templateHolder *>(d)); });
         w->action("mnuFile_New")->trigger();
+    }
+
+    // A "big" file of a few thousand bytes, read and put into its box in
+    // many pieces, with the progress window shown from the start.
+    struct BigFilePieces {
+        QScopedValueRollback<int> at{FileRunProgress::showAfterMs, 0};
+        QScopedValueRollback<qint64> big{FileRunProgress::bigFileBytes, 1000};
+        QScopedValueRollback<qsizetype> bytes{CDocument::readPiece, 256};
+        QScopedValueRollback<qsizetype> characters{CDocument::textPiece, 200};
+    };
+
+    // Writes big.html, and a.html and c.html to go around it, starts the
+    // editor and opens big.html by the route: "open" File > Open of it
+    // alone, "recent" its recent-files item, "several" File > Open of
+    // a.html, big.html and c.html.
+    void openBigFile(const QString &route, const QByteArray &page)
+    {
+        writeBytes(path("big.html"), page);
+        writeBytes(path("a.html"), "<P>a</P>\r\n");
+        writeBytes(path("c.html"), "<P>c</P>\r\n");
+        start();
+        if (route == "recent") {
+            w->addOpenFile(path("big.html"));
+            w->recentFileMenu();
+            ui().clearRecords();
+            w->action("mnuFile_RecentFiles", 0)->trigger();
+        } else {
+            ui().answerFiles(route == "open" ? QStringList{path("big.html")}
+                                             : QStringList{path("a.html"), path("big.html"), path("c.html")});
+            w->action("mnuFile_Open")->trigger();
+        }
     }
 
 private slots:
@@ -172,9 +288,7 @@ private slots:
         }
         const QByteArray before = readBytes(path("Tagloom.conf"));
         QList<QByteArray> whileOpening;
-        QObject listener;  // goes before the list it writes to
-        connect(w->MDIClient, &QMdiArea::subWindowActivated, &listener,
-                [&] { whileOpening << readBytes(path("Tagloom.conf")); });
+        NewDocumentWindows listener(w->MDIClient, [&](QMdiSubWindow *) { whileOpening << readBytes(path("Tagloom.conf")); });
         ui().answerFiles(paths);
         w->action("mnuFile_Open")->trigger();
         QCOMPARE(w->documentWindowCount(), 3);
@@ -597,11 +711,9 @@ private slots:
         };
         QMetaObject::invokeMethod(&receiver, [&receiver] { receiver.setObjectName("ran"); }, Qt::QueuedConnection);
         QList<QMetaObject::Connection> hooks;
+        std::unique_ptr<NewDocumentWindows> windows;
         if (opening) {
-            hooks << connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
-                if (sub)
-                    look();
-            });
+            windows = std::make_unique<NewDocumentWindows>(w->MDIClient, [&](QMdiSubWindow *) { look(); });
         } else {
             for (CDocument *document : objDocManager->MyDocuments().items()) {
                 hooks << connect(document, &CDocument::savedStateChanged, this, [&](CDocument *, bool saved) {
@@ -612,6 +724,7 @@ private slots:
             }
         }
         w->action(command)->trigger();
+        windows.reset();
         for (const auto &hook : hooks)
             disconnect(hook);
 
@@ -645,8 +758,8 @@ private slots:
         }
         ui().answerFiles(paths);
         int opened = 0;
-        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
-            if (!sub || ++opened != 2)
+        auto windows = std::make_unique<NewDocumentWindows>(w->MDIClient, [&](QMdiSubWindow *) {
+            if (++opened != 2)
                 return;
             auto *progress = w->findChild<QDialog *>("fileRunProgress");
             QVERIFY(progress && progress->isVisible());
@@ -662,14 +775,232 @@ private slots:
         // Escape in the progress window cancels as well.
         ui().answerFiles(paths.mid(2));
         opened = 0;
-        disconnect(w->MDIClient, nullptr, this, nullptr);
-        connect(w->MDIClient, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *sub) {
-            if (sub && ++opened == 1)
+        windows = std::make_unique<NewDocumentWindows>(w->MDIClient, [&](QMdiSubWindow *) {
+            if (++opened == 1)
                 QTest::keyClick(w->findChild<QDialog *>("fileRunProgress"), Qt::Key_Escape);
         });
         w->action("mnuFile_Open")->trigger();
-        disconnect(w->MDIClient, nullptr, this, nullptr);
+        windows.reset();
         QCOMPARE(tabTexts(w->TabStrip1), QStringList({"f1.html", "f2.html", "f3.html"}));
+    }
+
+    // File > Open never disables a window for a file: neither the main
+    // window nor any document window is told its enabled state changed
+    // while files open, and the other widgets are told as often for six
+    // files as for one (the commands coming on once), and never when
+    // documents are open already. Nor does it activate each window: only
+    // the last file's comes forward.
+    void openOfManyFiles_disablesNoWindowPerFile()
+    {
+        start();
+        QStringList paths;
+        for (int i = 1; i <= 12; ++i) {
+            writeBytes(path(QString("f%1.html").arg(i)), "<P>x</P>\r\n");
+            paths << path(QString("f%1.html").arg(i));
+        }
+        QList<bool> enabledWhileOpening;
+        NewDocumentWindows windows(w->MDIClient, [&](QMdiSubWindow *) { enabledWhileOpening << w->isEnabled(); });
+        QList<int> mainWindow, documentArea, others, activations;
+        const auto open = [&](const QStringList &chosen) {
+            EnabledChanges changes(w);
+            int activated = 0;
+            const auto counting = connect(w->MDIClient, &QMdiArea::subWindowActivated, this,
+                                          [&](QMdiSubWindow *sub) { activated += sub ? 1 : 0; });
+            ui().answerFiles(chosen);
+            w->action("mnuFile_Open")->trigger();
+            disconnect(counting);
+            mainWindow << changes.mainWindow;
+            documentArea << changes.documentArea;
+            others << changes.others;
+            activations << activated;
+        };
+        open(paths.mid(0, 1));
+        w->action("mnuFile_CloseAll")->trigger();
+        QTRY_COMPARE(w->documentWindowCount(), 0);
+        open(paths.mid(0, 6));
+        open(paths.mid(6, 6));
+        QCOMPARE(mainWindow, QList<int>({0, 0, 0}));
+        QCOMPARE(documentArea, QList<int>({0, 0, 0}));
+        // Activating a window touches every window of the area: a run
+        // activates only its last one (and, from no document, its first,
+        // whose tab is the first one selected).
+        QCOMPARE(activations, QList<int>({1, 2, 1}));
+        QVERIFY(others.first() > 0);
+        QCOMPARE(others, QList<int>({others.first(), others.first(), 0}));
+        QCOMPARE(w->documentWindowCount(), 12);
+        // The last file's window is the active one.
+        QCOMPARE(w->activeDocument()->LongFileName(), paths.last());
+        QCOMPARE(enabledWhileOpening, QList<bool>(13, true));
+        QVERIFY(ui().messages.isEmpty());
+    }
+
+    // The document tabs keep each tab's size by its text, so that a new
+    // tab costs the same however many there are; the strip still lays out
+    // as the toolkit's own: after tabs are added, one is renamed, the font
+    // grows or the style changes.
+    void documentTabs_layOutAsTheToolkitsOwn()
+    {
+        DocumentTabBar kept;
+        QTabBar plain;
+        for (QTabBar *strip : {static_cast<QTabBar *>(&kept), &plain}) {
+            strip->setExpanding(false);
+            strip->setDocumentMode(true);
+            strip->setUsesScrollButtons(true);
+            strip->resize(2000, 40);
+            strip->show();
+        }
+        QStringList steps;
+        const auto sameLayout = [&](const QString &step) {
+            steps << step;
+            QCOMPARE(kept.count(), plain.count());
+            for (int i = 0; i < plain.count(); ++i)
+                QCOMPARE(kept.tabRect(i), plain.tabRect(i));
+        };
+        for (const char *name : {"a.html", "a-much-longer-name.html", "x.htm", "a.html"}) {
+            kept.addTab(name);
+            plain.addTab(name);
+        }
+        sameLayout("added");
+        kept.setTabText(0, "renamed-to-something-longer.html");
+        plain.setTabText(0, "renamed-to-something-longer.html");
+        sameLayout("renamed");
+        QFont bigger = kept.font();
+        bigger.setPointSizeF(qMax(bigger.pointSizeF(), 8.0) * 2);
+        kept.setFont(bigger);
+        plain.setFont(bigger);
+        sameLayout("font");
+        kept.setStyle(QStyleFactory::create("Windows"));
+        plain.setStyle(QStyleFactory::create("Windows"));
+        sameLayout("style");
+        kept.removeTab(1);
+        plain.removeTab(1);
+        sameLayout("removed");
+        QCOMPARE(steps.size(), 5);
+    }
+
+    // A big file shows how far its reading has come, in a window of its
+    // own or in that of File > Open of several files, with a Cancel
+    // button; its bar rises within the file, the window goes at the end,
+    // and the file opens whole, as any file does.
+    void bigFile_showsItsProgress_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("base");
+        QTest::newRow("File > Open") << "open" << "Opening file" << "big.html" << 0;
+        QTest::newRow("recent files") << "recent" << "Opening file" << "big.html" << 0;
+        QTest::newRow("one of several") << "several" << "Opening files" << "big.html (2 of 3)" << 1000;
+    }
+    void bigFile_showsItsProgress()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QFETCH(int, base);
+        const BigFilePieces pieces;
+        const QByteArray page = linesPage(300);
+        ProgressWatch watch;
+        openBigFile(route, page);
+        QCOMPARE(watch.titles, QStringList{title});
+        QVERIFY(watch.cancelButton);
+        QList<int> within;
+        for (const ProgressWatch::Seen &step : watch.steps) {
+            if (step.label != label)
+                continue;
+            QVERIFY(within.isEmpty() || step.value > within.last());
+            within << step.value;
+        }
+        // The reading and the filling each move it several times.
+        QVERIFY2(within.size() > 10, qPrintable(QString::number(within.size())));
+        QVERIFY(within.first() >= base && within.last() <= base + 1000);
+        QVERIFY(std::count_if(within.cbegin(), within.cend(), [base](int v) { return v <= base + 100; }) >= 3);
+        QVERIFY(std::count_if(within.cbegin(), within.cend(), [base](int v) { return v > base + 100; }) >= 3);
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(ui().messages.isEmpty());
+        QCOMPARE(w->documentWindowCount(), route == "several" ? 3 : 1);
+        CDocument *document = nullptr;
+        for (CDocument *open : objDocManager->MyDocuments().items())
+            if (open->ShortFileName() == "big.html")
+                document = open;
+        QVERIFY(document);
+        QCOMPARE(sourceText(document->SourceRTB()), QString::fromLatin1(page).replace("\r\n", "\n"));
+        QVERIFY(document->IsSaved());
+        QVERIFY(w->openFiles().contains(path("big.html")));
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->action("mnuFile_Save")->isEnabled());
+    }
+
+    // A Cancel while a big file is read, or while its text goes into its
+    // box, leaves no document of it: no tab, no window, no recent file and
+    // no message; File > Open of several files ends there, the files
+    // before it open, and with nothing open the commands stay off.
+    void bigFile_cancelLeavesNoDocument_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("whileReading");
+        QTest::newRow("File > Open, reading") << "open" << true;
+        QTest::newRow("File > Open, filling") << "open" << false;
+        QTest::newRow("recent files, filling") << "recent" << false;
+        QTest::newRow("one of several, reading") << "several" << true;
+        QTest::newRow("one of several, filling") << "several" << false;
+    }
+    void bigFile_cancelLeavesNoDocument()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, whileReading);
+        const BigFilePieces pieces;
+        const int base = route == "several" ? 1000 : 0;
+        ProgressWatch watch;
+        int cancelledAt = -1;
+        watch.onStep = [&](QDialog *window, int value) {
+            const bool inPart = whileReading ? value > base && value <= base + 100 : value > base + 300;
+            if (cancelledAt < 0 && inPart) {
+                cancelledAt = value;
+                window->findChild<QPushButton *>("cmdCancel")->click();
+            }
+        };
+        openBigFile(route, linesPage(300));
+        QVERIFY(cancelledAt >= 0);
+        // The bar went no further than the Cancel.
+        QCOMPARE(watch.steps.last().value, cancelledAt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(ui().messages.isEmpty());
+        QVERIFY(!w->findChild<QDialog *>("fileRunProgress"));
+        QVERIFY(w->isEnabled());
+        if (route == "several") {
+            QCOMPARE(tabTexts(w->TabStrip1), QStringList{"a.html"});
+            QCOMPARE(objDocManager->MyDocuments().Count(), 1);
+            QCOMPARE(w->documentWindowCount(), 1);
+            QCOMPARE(w->openFiles(), QStringList{path("a.html")});
+            QVERIFY(w->action("mnuFile_Save")->isEnabled());
+        } else {
+            QCOMPARE(w->TabStrip1->count(), 0);
+            QCOMPARE(objDocManager->MyDocuments().Count(), 0);
+            QCOMPARE(w->documentWindowCount(), 0);
+            QCOMPARE(w->openFiles(), route == "recent" ? QStringList{path("big.html")} : QStringList());
+            QVERIFY(!w->action("mnuFile_Save")->isEnabled());
+        }
+    }
+
+    // A default template too big to wait for, cancelled at start-up: the
+    // editor starts without it, says nothing, and the next template is
+    // still "Untitled 1".
+    void bigDefaultTemplate_cancelledAtStartUp()
+    {
+        const BigFilePieces pieces;
+        writeBytes(templates() + "Default Template.tpl", linesPage(300));
+        ProgressWatch watch;
+        watch.onStep = [](QDialog *window, int) { window->findChild<QPushButton *>("cmdCancel")->click(); };
+        SettingsStore::saveSetting("User", "newFile", "True");
+        w = new MDIForm1;
+        QVERIFY(w->MDIForm_Load());
+        QCOMPARE(watch.titles, QStringList{"Opening file"});
+        QCOMPARE(w->documentWindowCount(), 0);
+        QVERIFY(ui().messages.isEmpty());
+        QCOMPARE(w->UntitledCount, 1);
+        QVERIFY(!w->action("mnuFile_Save")->isEnabled());
     }
 
     // A folder or a FIFO "exists" but is no file: one box, the open error,
