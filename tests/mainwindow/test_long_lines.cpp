@@ -151,11 +151,7 @@ class TestLongLines : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f.setUp();
-        fontNames = {"Arial"};
-    }
+    void init() { f.setUp({"Arial"}); }
     void cleanup() { f.tearDown(); }
 
     void commandsSeeTheLineWhole_data()

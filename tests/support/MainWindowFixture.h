@@ -4,6 +4,7 @@
 // folder and opened as File > Open opens them.
 
 #include "CDocument.h"
+#include "Common.h"
 #include "EditorTestEnvironment.h"
 #include "MDIForm1.h"
 #include "ScriptedUi.h"
@@ -51,6 +52,14 @@ struct MainWindowFixture {
     {
         prepare();
         start();
+    }
+
+    // As setUp, the dialogs listing only the fonts named, whatever fonts
+    // the machine has.
+    void setUp(const QStringList &fonts)
+    {
+        setUp();
+        fontNames = fonts;
     }
 
     // Closes the main window, answering No to every save question.
