@@ -436,11 +436,6 @@ bool record(Entry &entry)
     return true;
 }
 
-void finish(const Entry &entry)
-{
-    forget(entry);
-}
-
 void abandon(const Entry &entry)
 {
     writing().remove(entry.path);
