@@ -212,15 +212,17 @@ bool writtenInPlace(const struct stat &old, const FolderRights &folder)
     return old.st_uid != user() || (old.st_gid != newFilesGroup && !inUsersGroups(old.st_gid));
 }
 
-// Reads one extended attribute, whatever its size; errno tells why not.
-bool attribute(const QByteArray &file, const char *name, QByteArray &value)
+// What a call that fills a buffer gives, whatever its size: the call is
+// asked for the size first (a null buffer), and again while what it has to
+// give grows in between. errno tells why not.
+bool readWhole(const std::function<ssize_t(char *buffer, size_t size)> &read, QByteArray &value)
 {
     for (;;) {
-        const ssize_t size = ::getxattr(file.constData(), name, nullptr, 0);
+        const ssize_t size = read(nullptr, 0);
         if (size < 0)
             return false;
         value.resize(size);
-        const ssize_t got = ::getxattr(file.constData(), name, value.data(), size_t(value.size()));
+        const ssize_t got = read(value.data(), size_t(value.size()));
         if (got >= 0) {
             value.resize(got);
             return true;
@@ -228,6 +230,13 @@ bool attribute(const QByteArray &file, const char *name, QByteArray &value)
         if (errno != ERANGE)
             return false;
     }
+}
+
+// Reads one extended attribute, whatever its size; errno tells why not.
+bool attribute(const QByteArray &file, const char *name, QByteArray &value)
+{
+    return readWhole([&](char *buffer, size_t size) { return ::getxattr(file.constData(), name, buffer, size); },
+                     value);
 }
 
 // The new file takes the old one's access list and user attributes, and
@@ -238,20 +247,10 @@ bool takeOverAttributes(const QByteArray &oldFile, int fd)
 {
     static const char kAccessList[] = "system.posix_acl_access";
     QByteArray names;
-    for (;;) {
-        const ssize_t size = ::listxattr(oldFile.constData(), nullptr, 0);
-        if (size < 0 && errno != ENOTSUP)
+    if (!readWhole([&](char *buffer, size_t size) { return ::listxattr(oldFile.constData(), buffer, size); }, names)) {
+        if (errno != ENOTSUP)
             return false;
-        if (size <= 0)  // none, or a file system that keeps none
-            break;
-        names.resize(size);
-        const ssize_t got = ::listxattr(oldFile.constData(), names.data(), size_t(names.size()));
-        if (got >= 0) {
-            names.resize(got);
-            break;
-        }
-        if (errno != ERANGE)
-            return false;
+        names.clear();  // a file system that keeps none
     }
     bool accessList = false;
     for (const QByteArray &name : names.split('\0')) {

@@ -436,11 +436,6 @@ bool record(Entry &entry)
     return true;
 }
 
-void finish(const Entry &entry)
-{
-    forget(entry);
-}
-
 void abandon(const Entry &entry)
 {
     writing().remove(entry.path);
@@ -575,8 +570,11 @@ QString visibleCopyName(const Entry &entry)
         while (stem.size() > 1 && native(stem + mark + suffix).size() > kLongestName)
             stem.chop(1);
         const QString candidate = folder + QLatin1Char('/') + stem + mark + suffix;
+        // A name that cannot be looked up at all (its folder gone, shut or
+        // cut off) is as good as any: the rename, which never replaces a
+        // file, tells why it cannot be had.
         struct stat info;
-        if (::lstat(native(candidate).constData(), &info) != 0 && errno == ENOENT)
+        if (::lstat(native(candidate).constData(), &info) != 0)
             return candidate;
     }
 }

@@ -96,8 +96,6 @@ QList<QByteArray> blockDigests(const QByteArray &bytes);
 // Puts a new entry on the disk (the copy it names is on the disk already)
 // for this process, which is now writing its file; false when it could not.
 bool record(Entry &entry);
-// The write went its way: the entry goes, then the copy.
-void finish(const Entry &entry);
 // The write failed and even the old bytes could not go back: the entry and
 // the copy stay, to be offered.
 void abandon(const Entry &entry);

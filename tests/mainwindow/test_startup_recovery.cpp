@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,6 +254,43 @@ private slots:
         QCOMPARE(namesIn(m_site), step == "temporary written" ? QStringList{"page.html"}
                                                               : QStringList({"other.html", "page.html"}));
         QCOMPARE(namesIn(m_cache->filePath(QStringLiteral("file_rewrite_child/journal"))), QStringList());
+    }
+
+    // A copy whose folder cannot be looked into any more (here the folder
+    // has become a file; a network folder gone away is the same) is kept
+    // where it is, with the system's reason, and the start goes on; once
+    // the folder is back, the old text is offered.
+    void startUp_copysFolderNotThere()
+    {
+        MainWindowFixture &f = fixture();
+        saveKilledAt("half written");
+        const QString backup = copy();
+        QVERIFY(!backup.isEmpty());
+        const QString file = QFileInfo(page()).canonicalFilePath();
+        const QString aside = f.dir.filePath(QStringLiteral("site aside"));
+        QVERIFY(QDir().rename(m_site, aside));
+        f.write(QStringLiteral("site"), "no folder");
+        f.start();
+        f.w->recoverInterruptedWrites();
+        QCOMPARE(f.ui().messages.size(), 1);
+        QCOMPARE(f.ui().lastMessage().icon, MsgIcon::Critical);
+        QCOMPARE(f.ui().lastMessage().text,
+                 QStringLiteral("The last save of [") + file
+                     + QStringLiteral("] did not finish, and the file has been changed since: its old text was not "
+                                      "put back.\r\n\r\nThe copy of its old text could not be renamed to [")
+                     + m_site + QStringLiteral("/page (old copy).html]: ") + QString::fromLocal8Bit(strerror(ENOTDIR))
+                     + QStringLiteral(".\r\n\r\nIt stays in [") + backup
+                     + QStringLiteral("]; Tagloom offers it again the next time it starts or opens the file."));
+
+        QVERIFY(QFile::remove(m_site));
+        QVERIFY(QDir().rename(aside, m_site));
+        f.ui().clearRecords();
+        f.ui().msgAnswers.push_back(MsgAnswer::Yes);
+        f.w->recoverInterruptedWrites();
+        QCOMPARE(f.ui().messages.size(), 1);
+        QCOMPARE(f.ui().lastMessage().text, offer(backup));
+        QCOMPARE(readBytes(page()), oldPage());
+        QCOMPARE(namesIn(m_site), QStringList({"other.html", "page.html"}));
     }
 
     // A settings file that cannot be read: the start says which and where

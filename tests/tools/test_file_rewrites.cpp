@@ -679,7 +679,9 @@ private slots:
 
         {
             FileSizeLimit full(newPage(1).size() + 2);
-            QVERIFY(!saveWholeFile(path, writing(newPage(1) + "more")));
+            int error = 0;
+            QVERIFY(!saveWholeFile(path, writing(newPage(1) + "more"), &error));
+            QCOMPARE(error, EFBIG);
         }
         QCOMPARE(readBytes(path), newPage(1));
         QCOMPARE(namesIn(dir.path()), QStringList({"other", name}));
