@@ -821,7 +821,7 @@ private slots:
         QFETCH(int, wholeLength);
         editWindow window;
         const QUrl url("http://127.0.0.1/" + QString(pathLength - 1, QLatin1Char('a')) + "z");
-        window.notePreviewBlocked(url);
+        window.notePreview(refusalNote(Refusal::Request, shownAddress(url)));
         const auto *note = window.StatusBar1->findChild<QLabel *>("PreviewNote");
         const QString whole = "Preview blocked a request to " + url.toDisplayString();
         QCOMPARE(note->text().size(), shownLength);
