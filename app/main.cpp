@@ -60,5 +60,10 @@ int main(int argc, char *argv[])
     closeOnTerminate(&window);
     window.show();
     window.recoverInterruptedWrites();
+    // A session that ended while those questions were up has closed the
+    // window: answered, the program ends (the loop would wait on without a
+    // window).
+    if (!window.isVisible())
+        return 0;
     return app.exec();
 }

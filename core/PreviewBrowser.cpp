@@ -306,7 +306,7 @@ public:
 
 // Serves the files of the sites shown: a file of the site (or a document
 // shown in it) to the site's own pages when the gatekeeper let the request
-// through, nothing to anyone else, no folder.
+// through, nothing to anyone else, nothing but ordinary files.
 class SiteFiles : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
@@ -323,8 +323,10 @@ public:
                                  || (initiator.scheme() == QLatin1String(kSiteScheme) && initiator.host() == url.host());
         const bool ofSite = known != knownSites().constEnd()
                             && (known->documents.contains(path) || known->site.holds(path));
+        // Ordinary files only: a folder has no page, and a named pipe or a
+        // device would keep the window waiting on its opening.
         const QFileInfo file(path);
-        if (!takePassed(url) || !fromItsSite || !ofSite || file.isDir()) {
+        if (!takePassed(url) || !fromItsSite || !ofSite || (file.exists() && !file.isFile())) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             notePagesAt(url, refusalNote(Refusal::Request, path));
             return;

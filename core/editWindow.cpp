@@ -32,9 +32,6 @@ editWindow::editWindow(QWidget *parent)
     StatusBar1->addPermanentWidget(m_previewNote);
     m_previewNote->hide();
 
-    // A layout, not fixed geometry: the window then has a real size hint
-    // and follows every size its sub-window takes (cascaded, tiled,
-    // maximised).
     m_encodingNote->setObjectName(QStringLiteral("EncodingNote"));
     m_encodingNote->setTextFormat(Qt::PlainText);
     m_encodingNote->setWordWrap(true);
@@ -44,6 +41,9 @@ editWindow::editWindow(QWidget *parent)
     m_encodingNote->setForegroundRole(QPalette::ToolTipText);
     m_encodingNote->hide();
 
+    // A layout, not fixed geometry: the window then has a real size hint
+    // and follows every size its sub-window takes (cascaded, tiled,
+    // maximised).
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -124,11 +124,6 @@ void editWindow::notePreview(const QString &note)
         m_notes.size() > 1 ? QStringLiteral(" (and %1 more)").arg(m_notes.size() - 1) : QString();
     m_previewNote->setText(shortened(note, 120 - int(more.size())) + more);
     m_previewNote->show();
-}
-
-void editWindow::notePreviewBlocked(const QUrl &url)
-{
-    notePreview(refusalNote(Refusal::Request, shownAddress(url)));
 }
 
 void editWindow::clearPreviewNote()

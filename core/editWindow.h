@@ -14,7 +14,6 @@ class PreviewPage;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QUrl;
 class QStackedLayout;
 class QStatusBar;
 class QWebEngineView;
@@ -41,8 +40,6 @@ public:
     // (with how many came before it), the last ones whole in the bar's
     // tooltip, previewNote(). Each note is kept to 2000 characters.
     void notePreview(const QString &note);
-    // The note of a request refused.
-    void notePreviewBlocked(const QUrl &url);
     void clearPreviewNote();
     QString previewNote() const;
     QStringList previewNotes() const { return m_notes; }

@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -63,39 +64,38 @@ QString anyCasePattern(const QString &pattern)
 
 namespace {
 
-// The types with an entry of their own, in the order of their entries.
-const QStringList &typesListed()
+// The types with an entry of their own, in the order of their entries: the
+// entries of old, then the pictures of web sites made on this desktop,
+// which the picture box reads as well.
+constexpr std::pair<const char *, const char *> kListedTypes[] = {
+    {"BMP", "bmp"}, {"GIF", "gif"}, {"JPG", "jpg"}, {"PNG", "png"}, {"JPEG", "jpeg"}, {"SVG", "svg"}, {"WebP", "webp"}};
+
+QString anyCaseEnding(const QString &type)
 {
-    static const QStringList types = {QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("jpg"),
-                                      QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("svg"),
-                                      QStringLiteral("webp")};
-    return types;
+    return anyCasePattern(QStringLiteral("*.") + type);
 }
 
 } // namespace
 
 QString imageFileFilter(const QStringList &readable)
 {
-    const QString bmp = anyCasePattern(QStringLiteral("*.bmp"));
-    const QString gif = anyCasePattern(QStringLiteral("*.gif"));
-    const QString jpg = anyCasePattern(QStringLiteral("*.jpg"));
-    QString filter = QStringLiteral("All Files (*.bmp, *.gif, *.jpg)|") + bmp + QLatin1Char(';') + gif
-                     + QLatin1Char(';') + jpg + QStringLiteral("|BMP Files (*.bmp)|") + bmp
-                     + QStringLiteral("|GIF Files (*.gif)|") + gif + QStringLiteral("|JPG Files (*.jpg)|") + jpg;
-    // The pictures of web sites made on this desktop, which the picture
-    // box reads as well.
-    for (const auto &[name, pattern] : {std::pair{"PNG", "*.png"}, {"JPEG", "*.jpeg"}, {"SVG", "*.svg"},
-                                        {"WebP", "*.webp"}})
-        filter += QStringLiteral("|%1 Files (%2)|").arg(QLatin1String(name), QLatin1String(pattern))
-                  + anyCasePattern(QLatin1String(pattern));
+    QString filter = QStringLiteral("All Files (*.bmp, *.gif, *.jpg)|") + anyCaseEnding(QStringLiteral("bmp"))
+                     + QLatin1Char(';') + anyCaseEnding(QStringLiteral("gif")) + QLatin1Char(';')
+                     + anyCaseEnding(QStringLiteral("jpg"));
+    QStringList listed;
+    for (const auto &[name, type] : kListedTypes) {
+        listed << QLatin1String(type);
+        filter += QStringLiteral("|%1 Files (*.%2)|").arg(QLatin1String(name), QLatin1String(type))
+                  + anyCaseEnding(QLatin1String(type));
+    }
     QStringList others;
     for (const QString &type : readable)
-        if (!typesListed().contains(type) && !others.contains(type))
+        if (!listed.contains(type) && !others.contains(type))
             others << type;
     others.sort();
     QStringList all;
-    for (const QString &type : typesListed() + others)
-        all << anyCasePattern(QStringLiteral("*.") + type);
+    for (const QString &type : listed + others)
+        all << anyCaseEnding(type);
     return filter + QStringLiteral("|All Pictures|") + all.join(QLatin1Char(';'));
 }
 
@@ -109,8 +109,8 @@ QString imageFileFilter()
 
 int imageFilterIndex()
 {
-    // The last entry: each entry is a description and its patterns.
-    return int(imageFileFilter(QStringList()).count(QLatin1Char('|')) + 1) / 2;
+    // The last entry, after "All Files" and the types listed.
+    return int(std::size(kListedTypes)) + 2;
 }
 
 void setUpPictureDialog(CommonDialog &dialog)

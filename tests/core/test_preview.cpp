@@ -8,7 +8,8 @@
 //   whatever it read of its own site, and opens no window; WebRTC in any
 //   frame reaches nothing: listeners of the test's own on 127.0.0.1 (TCP
 //   and UDP) hear nothing; a page shown through its mapped address reaches
-//   its own server alone;
+//   its own server alone; a named pipe in the site is refused, not waited
+//   on;
 // - only the http, https and mailto links the user really clicks, and the
 //   forms the user really sends with GET, go to the default browser (a
 //   stand-in that records what it is handed); everything else is refused;
@@ -40,6 +41,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(NavigationVerdict)
@@ -819,7 +821,7 @@ private slots:
         QFETCH(int, wholeLength);
         editWindow window;
         const QUrl url("http://127.0.0.1/" + QString(pathLength - 1, QLatin1Char('a')) + "z");
-        window.notePreviewBlocked(url);
+        window.notePreview(refusalNote(Refusal::Request, shownAddress(url)));
         const auto *note = window.StatusBar1->findChild<QLabel *>("PreviewNote");
         const QString whole = "Preview blocked a request to " + url.toDisplayString();
         QCOMPARE(note->text().size(), shownLength);
@@ -848,6 +850,35 @@ private slots:
         QCOMPARE(evaluate(page, "document.getElementById('text').textContent").toString(), QStringLiteral("shown"));
         QCOMPARE(evaluate(page, "document.getElementById('pic').naturalWidth").toInt(), 4);
         QCOMPARE(doc->SourceForm()->previewNote(), QString());
+    }
+
+    // A name in the site that is no ordinary file: a named pipe would keep
+    // the editor waiting for a writer that never comes. It is refused and
+    // noted; a file that is missing is only missing.
+    void aSiteNameThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("a named pipe") << "pipe.png" << true << true;
+        QTest::newRow("a missing file") << "missing.png" << false << false;
+    }
+    void aSiteNameThatIsNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(bool, noted);
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(site(name)).constData(), 0600), 0);
+        writeFile(site("waits.html"), "<html><body><img id=\"pic\" src=\"" + name.toUtf8()
+                                          + "\"><p id=\"text\">shown</p></body></html>");
+        CDocument *doc = preview(site("waits.html"));
+        QVERIFY(doc);
+        QWebEnginePage *page = doc->PreviewWB()->page();
+        QCOMPARE(evaluate(page, "document.getElementById('text').textContent").toString(), QStringLiteral("shown"));
+        QTRY_VERIFY(evaluate(page, "document.getElementById('pic').complete").toBool());
+        QCOMPARE(evaluate(page, "document.getElementById('pic').naturalWidth").toInt(), 0);
+        QCOMPARE(notesOf(doc), noted ? QStringList{request(site(name))} : QStringList());
     }
 
     // Every document's preview is on the one preview profile: off the
