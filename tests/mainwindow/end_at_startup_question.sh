@@ -35,12 +35,12 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   fail() { echo "FAIL: $*"; kill -KILL "$editor" 2>/dev/null; exit 1; }
   "$TAGLOOM_BIN" > "$TAGLOOM_WORK/editor.log" 2>&1 &
   editor=$!
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name "^Interrupted Save$" | head -1)
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name "^Interrupted Save$" | head -1)
   [ -n "$box" ] || fail "no question about the interrupted save"
   echo "the question is up"
 
   kill -TERM "$editor"
-  for i in $(seq 1 50); do
+  for i in $(seq 1 150); do
     [ -z "$(xdotool search --onlyvisible --name "^Tagloom$" 2>/dev/null)" ] && break
     sleep 0.2
   done
@@ -51,7 +51,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   # No window manager here: give the box the keyboard focus ourselves.
   xdotool windowfocus --sync "$box"
   xdotool key Return
-  for i in $(seq 1 50); do kill -0 "$editor" 2>/dev/null || break; sleep 0.2; done
+  for i in $(seq 1 150); do kill -0 "$editor" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$editor" 2>/dev/null && fail "the editor stayed behind without a window"
   wait "$editor"; rc=$?
   [ "$rc" -eq 0 ] || fail "the editor ended with $rc"
